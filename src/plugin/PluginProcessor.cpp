@@ -1,0 +1,129 @@
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+const juce::Identifier kParametersType { "Parameters" };
+} // namespace
+
+MoravelAudioProcessor::MoravelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterTree (*this, nullptr, kParametersType, createParameterLayout())
+{
+}
+
+MoravelAudioProcessor::~MoravelAudioProcessor() = default;
+
+const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
+
+void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    juce::ignoreUnused (sampleRate);
+    const int blockSize = juce::jmax (1, samplesPerBlock);
+
+    setLatencySamples (0);
+    bindProcessorParameters();
+
+    for (auto* buffer : { &effectInputBuffer, &dryBuffer, &scratchBufferA, &scratchBufferB })
+    {
+        buffer->setSize (2, blockSize, false, false, false);
+        buffer->clear();
+    }
+}
+
+void MoravelAudioProcessor::releaseResources() {}
+
+void MoravelAudioProcessor::bindProcessorParameters()
+{
+    auto raw = [this] (const char* id) { return parameterTree.getRawParameterValue (id); };
+
+    params.motionSymmetric = raw ("motion_symmetric");
+    params.routingMode = raw ("routing_mode");
+    params.delayActive = raw ("delay_bypass");
+    params.reverbActive = raw ("reverb_bypass");
+    params.motionActive = raw ("motion_bypass");
+    params.masterBypass = raw ("master_bypass");
+    params.wetDry = raw ("wet_dry");
+    params.inputGain = raw ("input_gain");
+    params.outputGain = raw ("output_gain");
+    params.macroFeedback = raw ("macro_feedback");
+    params.feedbackLocked = raw ("feedback_locked");
+    params.tap2FeedbackIndependent = raw ("tap2_feedback_independent");
+    params.macroSpace = raw ("macro_space");
+    params.delayTone = raw ("delay_tone");
+    params.delaySaturation = raw ("delay_saturation");
+    params.rotatorDepth = raw ("rotator_depth");
+    params.rotatorRate = raw ("rotator_rate");
+    params.rotatorSync = raw ("rotator_sync");
+    params.rotatorDivision = raw ("rotator_division");
+    params.rotatorDivisionModifier = raw ("rotator_division_modifier");
+    params.tap1Feedback = raw ("tap1_feedback");
+    params.tap2Feedback = raw ("tap2_feedback");
+    params.detuneCents = raw ("detune_cents");
+    params.reverbOutputGain = raw ("reverb_output_gain");
+    params.delayMode = raw ("delay_mode");
+    params.delayMix = raw ("delay_mix");
+}
+
+void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    // The processing stages join this frame as they are built; until then audio passes through.
+}
+
+double MoravelAudioProcessor::getTailLengthSeconds() const { return 30.0; }
+bool MoravelAudioProcessor::acceptsMidi() const { return false; }
+bool MoravelAudioProcessor::producesMidi() const { return false; }
+bool MoravelAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* MoravelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool MoravelAudioProcessor::hasEditor() const { return true; }
+int MoravelAudioProcessor::getNumPrograms() { return 1; }
+int MoravelAudioProcessor::getCurrentProgram() { return 0; }
+void MoravelAudioProcessor::setCurrentProgram (int) {}
+const juce::String MoravelAudioProcessor::getProgramName (int) { return {}; }
+void MoravelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ignoreUnused (destData);
+}
+
+void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    juce::ignoreUnused (data, sizeInBytes);
+}
+
+bool MoravelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty() || layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+
+    if (layouts.inputBuses.isEmpty() || layouts.getMainInputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+
+    if (layouts.inputBuses.size() > 1)
+    {
+        const auto& sidechain = layouts.inputBuses.getReference (1);
+        if (! (sidechain.isDisabled() || sidechain == juce::AudioChannelSet::mono()
+               || sidechain == juce::AudioChannelSet::stereo()))
+            return false;
+    }
+
+    return true;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MoravelAudioProcessor();
+}

@@ -1,0 +1,103 @@
+// MoravelAudioProcessor: the Velvra plug-in instance a host creates. Owns the parameter
+// tree, every processing stage, the work buffers, the values published to the editor and
+// the state extras saved with the host project.
+//
+// Threads: construction, prepareToPlay, releaseResources and destruction run on the host's
+// message (or loading) thread, never concurrently with processBlock. processBlock runs on
+// the audio thread: no allocation, no lock, parameters read through raw-value pointers bound
+// in prepareToPlay. The editor reads the published atomics and the state extras.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class MoravelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    MoravelAudioProcessor();
+    ~MoravelAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    juce::AudioProcessorValueTreeState parameterTree;
+
+    // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
+    juce::AudioBuffer<float> effectInputBuffer, dryBuffer, scratchBufferA, scratchBufferB;
+
+    // Published once per block by the audio thread for the editor (message thread).
+    std::atomic<float> inputMeter { 0.0f }, outputMeter { 0.0f }, visualEnergy { 0.0f },
+        visualMotionDepth { 0.0f }, visualMotionOn { 0.0f }, visualSpace { 0.0f },
+        visualSaturation { 0.0f }, visualMotionRate { 0.0f }, visualReverbAmount { 0.0f },
+        visualActive { 0.0f };
+    std::atomic<float> hostBpm { 0.0f }; // last positive host tempo, 0 until one is reported
+
+    // State extras, saved with the host project beside the parameters.
+    std::atomic<bool> storedPresetIsFactory { true };
+    std::atomic<int> storedPresetFactoryIndex { 0 };
+    juce::CriticalSection presetPathLock; // guards storedPresetUserPath only
+    juce::String storedPresetUserPath;
+    std::atomic<bool> storedAdvancedOpen { false };
+    std::atomic<int> storedWindowWidth { 900 }, storedWindowHeight { 560 };
+    std::atomic<bool> hasPresetIdentity { false };
+    std::atomic<bool> restoringState { false };
+
+    // Raw-value pointers the processor reads itself, bound in prepareToPlay; null before.
+    struct ProcessorParams
+    {
+        std::atomic<float>* motionSymmetric = nullptr;
+        std::atomic<float>* routingMode = nullptr;
+        std::atomic<float>* delayActive = nullptr;
+        std::atomic<float>* reverbActive = nullptr;
+        std::atomic<float>* motionActive = nullptr;
+        std::atomic<float>* masterBypass = nullptr;
+        std::atomic<float>* wetDry = nullptr;
+        std::atomic<float>* inputGain = nullptr;
+        std::atomic<float>* outputGain = nullptr;
+        std::atomic<float>* macroFeedback = nullptr;
+        std::atomic<float>* feedbackLocked = nullptr;
+        std::atomic<float>* tap2FeedbackIndependent = nullptr;
+        std::atomic<float>* macroSpace = nullptr;
+        std::atomic<float>* delayTone = nullptr;
+        std::atomic<float>* delaySaturation = nullptr;
+        std::atomic<float>* rotatorDepth = nullptr;
+        std::atomic<float>* rotatorRate = nullptr;
+        std::atomic<float>* rotatorSync = nullptr;
+        std::atomic<float>* rotatorDivision = nullptr;
+        std::atomic<float>* rotatorDivisionModifier = nullptr;
+        std::atomic<float>* tap1Feedback = nullptr;
+        std::atomic<float>* tap2Feedback = nullptr;
+        std::atomic<float>* detuneCents = nullptr;
+        std::atomic<float>* reverbOutputGain = nullptr;
+        std::atomic<float>* delayMode = nullptr;
+        std::atomic<float>* delayMix = nullptr;
+    };
+    const ProcessorParams& processorParams() const noexcept { return params; }
+
+private:
+    void bindProcessorParameters();
+
+    ProcessorParams params;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoravelAudioProcessor)
+};
