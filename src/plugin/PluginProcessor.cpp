@@ -21,14 +21,14 @@ const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
 void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     juce::ignoreUnused (sampleRate);
-    const int blockSize = juce::jmax (1, samplesPerBlock);
+    const int maxBlock = juce::jmax (1, samplesPerBlock);
 
     setLatencySamples (0);
     bindProcessorParameters();
 
     for (auto* buffer : { &effectInputBuffer, &dryBuffer, &scratchBufferA, &scratchBufferB })
     {
-        buffer->setSize (2, blockSize, false, false, false);
+        buffer->setSize (2, maxBlock, false, false, false);
         buffer->clear();
     }
 }
