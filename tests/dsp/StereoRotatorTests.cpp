@@ -406,8 +406,8 @@ TEST (StereoRotator, MirroredFormPansTheTapsOppositeWaysWithTheSameMotion)
     configure (whole);
     configure (mirrored);
 
-    // The first half runs through process on both, so the mirrored form must continue the
-    // same motion it took over.
+    // For the first half the second rig also runs `process` (on tap 1 only), so its mirrored
+    // form must continue the very motion it took over.
     auto reference = centred (0);
     whole.processInBlocks (reference);
     auto tap1 = centred (0), tap2 = centred (1);
