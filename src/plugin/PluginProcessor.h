@@ -96,8 +96,13 @@ public:
 
 private:
     void bindProcessorParameters();
+    double readBlockTempo() noexcept;
+    void refreshAfterRestore(); // message thread, after setStateInformation
+    void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
 
     ProcessorParams params;
+    float energySmoother = 0.0f; // audio thread only
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MoravelAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoravelAudioProcessor)
 };
