@@ -1,5 +1,8 @@
 #include "plugin/PluginProcessor.h"
 
+#include "dsp/TempoSync.h"
+#include "plugin/LevelMeters.h"
+
 namespace
 {
 const juce::Identifier kParametersType { "Parameters" };
@@ -12,6 +15,7 @@ MoravelAudioProcessor::MoravelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
+    resetRotators();
 }
 
 MoravelAudioProcessor::~MoravelAudioProcessor() = default;
@@ -20,8 +24,18 @@ const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
 
 void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    juce::ignoreUnused (sampleRate);
     const int maxBlock = juce::jmax (1, samplesPerBlock);
+
+    preDelay.bind (parameterTree);
+    preDelay.prepare (sampleRate);
+
+    rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
+    rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
+    rotator1.prepare (sampleRate);
+    rotator2.prepare (sampleRate);
+
+    ducker.bind (parameterTree);
+    ducker.prepare (sampleRate);
 
     setLatencySamples (0);
     bindProcessorParameters();
@@ -33,7 +47,23 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 }
 
-void MoravelAudioProcessor::releaseResources() {}
+void MoravelAudioProcessor::releaseResources()
+{
+    preDelay.release();
+}
+
+void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
+{
+    rotator1.setSeed (seed);
+    rotator2.setSeed (seed + 1);
+    resetRotators();
+}
+
+void MoravelAudioProcessor::resetRotators() noexcept
+{
+    rotator1.reset (0.25);
+    rotator2.reset (0.75);
+}
 
 void MoravelAudioProcessor::bindProcessorParameters()
 {
@@ -67,14 +97,165 @@ void MoravelAudioProcessor::bindProcessorParameters()
     params.delayMix = raw ("delay_mix");
 }
 
+namespace
+{
+float load (const std::atomic<float>* p, float fallback) noexcept
+{
+    return p != nullptr ? p->load (std::memory_order_relaxed) : fallback;
+}
+
+bool isOn (const std::atomic<float>* p, bool fallback) noexcept
+{
+    return p != nullptr ? p->load (std::memory_order_relaxed) > 0.5f : fallback;
+}
+
+// Trim gain for a dB value: -60 dB and below is silence.
+float trimGain (float db) noexcept
+{
+    return db > -60.0f ? juce::Decibels::decibelsToGain (db, -1000.0f) : 0.0f;
+}
+
+void applyTrim (juce::AudioBuffer<float>& buffer, const std::atomic<float>* dbParam) noexcept
+{
+    if (dbParam == nullptr)
+        return;
+
+    const float g = trimGain (dbParam->load (std::memory_order_relaxed));
+    if (std::abs (g - 1.0f) > 0.0001f)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), g, buffer.getNumSamples());
+}
+} // namespace
+
+double MoravelAudioProcessor::readBlockTempo() noexcept
+{
+    double tempo = velvra::tempo::kDefaultTempo;
+
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
+            {
+                tempo = *bpm;
+                hostBpm.store (static_cast<float> (*bpm), std::memory_order_relaxed);
+            }
+
+    return tempo;
+}
+
 void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
+    const int numSamples = buffer.getNumSamples();
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+        buffer.clear (ch, 0, numSamples);
 
-    // The processing stages join this frame as they are built; until then audio passes through.
+    const double tempo = readBlockTempo();
+
+    if (rotatorResetRequested.exchange (false, std::memory_order_acq_rel))
+        resetRotators();
+
+    auto output = getBusBuffer (buffer, false, 0);
+    auto input = getBusBuffer (buffer, true, 0);
+
+    if (isOn (params.masterBypass, false))
+    {
+        // The main input and output share the host buffer's first channels, so the
+        // bypassed block is already the untouched input.
+        for (auto* value : { &inputMeter, &outputMeter, &visualEnergy, &visualMotionDepth, &visualMotionOn,
+                             &visualSpace, &visualMotionRate, &visualReverbAmount })
+            value->store (0.0f, std::memory_order_relaxed);
+        energySmoother = 0.0f;
+        return;
+    }
+
+    const int numDry = juce::jmin (2, input.getNumChannels());
+    for (int ch = 0; ch < numDry; ++ch)
+        dryBuffer.copyFrom (ch, 0, input, ch, 0, numSamples);
+    for (int ch = numDry; ch < dryBuffer.getNumChannels(); ++ch)
+        dryBuffer.clear (ch, 0, numSamples);
+
+    applyTrim (input, params.inputGain);
+
+    if (params.macroFeedback != nullptr)
+    {
+        const float f1 = juce::jlimit (0.0f, 0.95f, params.macroFeedback->load (std::memory_order_relaxed));
+        float f2 = f1;
+        if (params.feedbackLocked != nullptr && params.feedbackLocked->load (std::memory_order_relaxed) <= 0.5f)
+            f2 = juce::jlimit (0.0f, 0.95f, load (params.tap2FeedbackIndependent, 0.5f));
+
+        if (params.tap1Feedback != nullptr)
+            params.tap1Feedback->store (f1, std::memory_order_relaxed);
+        if (params.tap2Feedback != nullptr)
+            params.tap2Feedback->store (f2, std::memory_order_relaxed);
+    }
+
+    if (params.detuneCents != nullptr)
+        params.detuneCents->store (0.0f, std::memory_order_relaxed);
+
+    runModuleChain (output, tempo);
+
+    applyTrim (output, params.outputGain);
+
+    if (params.wetDry != nullptr)
+    {
+        const float w = params.wetDry->load (std::memory_order_relaxed);
+        if (w < 1.0f)
+            for (int ch = 0; ch < juce::jmin (2, output.getNumChannels()); ++ch)
+            {
+                juce::FloatVectorOperations::multiply (output.getWritePointer (ch), w, numSamples);
+                juce::FloatVectorOperations::addWithMultiply (output.getWritePointer (ch), dryBuffer.getReadPointer (ch),
+                                                              1.0f - w, numSamples);
+            }
+    }
+
+    publishValues (output, numSamples, tempo);
+}
+
+void MoravelAudioProcessor::runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept
+{
+    const bool motionOn = isOn (params.motionActive, true);
+
+    preDelay.setTempo (tempo);
+    preDelay.process (working);
+
+    // Delay and reverb join the routing as they are built; motion alone moves the bus.
+    if (motionOn)
+    {
+        rotator1.setTempo (tempo);
+        rotator1.process (working);
+    }
+
+    ducker.process (working, dryBuffer, hostBpm.load (std::memory_order_relaxed));
+}
+
+void MoravelAudioProcessor::publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept
+{
+    using namespace velvra::meters;
+
+    const float inDb = blockLevelDb (dryBuffer.getReadPointer (0), numSamples);
+    inputMeter.store (smoothMeter (inputMeter.load (std::memory_order_relaxed), meterTarget (inDb)), std::memory_order_relaxed);
+
+    const float outDb = output.getNumChannels() > 0 ? blockLevelDb (output.getReadPointer (0), numSamples) : kSilentDb;
+    outputMeter.store (smoothMeter (outputMeter.load (std::memory_order_relaxed), meterTarget (outDb)), std::memory_order_relaxed);
+    energySmoother = smoothEnergy (energySmoother, energyTarget (outDb));
+    visualEnergy.store (energySmoother, std::memory_order_relaxed);
+
+    const float space = load (params.macroSpace, 50.0f);
+    visualMotionDepth.store (load (params.rotatorDepth, 0.3f), std::memory_order_relaxed);
+    visualMotionOn.store (isOn (params.motionActive, true) ? 1.0f : 0.0f, std::memory_order_relaxed);
+    visualSpace.store (0.01f * space, std::memory_order_relaxed);
+    visualSaturation.store (load (params.delaySaturation, 0.3f), std::memory_order_relaxed);
+    visualReverbAmount.store (isOn (params.reverbActive, true) ? juce::jlimit (0.0f, 1.0f, 0.01f * space) : 0.0f,
+                              std::memory_order_relaxed);
+    visualActive.store (1.0f, std::memory_order_relaxed);
+
+    visualMotionRate.store (velvra::tempo::publishedMotionRate (load (params.rotatorRate, 0.3f),
+                                                                isOn (params.rotatorSync, false),
+                                                                load (params.rotatorDivision, 4.0f),
+                                                                load (params.rotatorDivisionModifier, 1.0f),
+                                                                tempo),
+                            std::memory_order_relaxed);
 }
 
 double MoravelAudioProcessor::getTailLengthSeconds() const { return 30.0; }
@@ -93,16 +274,6 @@ int MoravelAudioProcessor::getCurrentProgram() { return 0; }
 void MoravelAudioProcessor::setCurrentProgram (int) {}
 const juce::String MoravelAudioProcessor::getProgramName (int) { return {}; }
 void MoravelAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::ignoreUnused (destData);
-}
-
-void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    juce::ignoreUnused (data, sizeInBytes);
-}
 
 bool MoravelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,0 +1,109 @@
+// The plug-in state a host saves with its project: the parameter tree plus the state
+// extras, as XML in JUCE's binary wrapper (magic, length, UTF-8 text, zero byte).
+// getStateInformation may run on any host thread; it reads atomics and takes
+// presetPathLock for the user-preset path. setStateInformation moves all editor work to
+// the message thread.
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+const juce::Identifier kSavedPresetIsFactory { "savedPresetIsFactory" };
+const juce::Identifier kSavedPresetFactoryIndex { "savedPresetFactoryIndex" };
+const juce::Identifier kSavedPresetUserPath { "savedPresetUserPath" };
+const juce::Identifier kSavedAdvancedOpen { "savedAdvancedOpen" };
+constexpr const char* kWindowWidth = "windowWidth";
+constexpr const char* kWindowHeight = "windowHeight";
+constexpr int kRestoringWindowMs = 2000;
+
+// The element holding the parameters: the root if it is "Parameters" (any case), else its
+// first "Parameters" child, else its first child element.
+const juce::XmlElement* findParametersElement (const juce::XmlElement& root)
+{
+    if (root.getTagName().equalsIgnoreCase ("Parameters"))
+        return &root;
+
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("Parameters"))
+            return child;
+
+    return root.getFirstChildElement();
+}
+} // namespace
+
+void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameterTree.copyState();
+    state.setProperty (kSavedPresetIsFactory, storedPresetIsFactory.load(), nullptr);
+    state.setProperty (kSavedPresetFactoryIndex, storedPresetFactoryIndex.load(), nullptr);
+    {
+        const juce::ScopedLock lock (presetPathLock);
+        state.setProperty (kSavedPresetUserPath, storedPresetUserPath, nullptr);
+    }
+    state.setProperty (kSavedAdvancedOpen, storedAdvancedOpen.load(), nullptr);
+
+    if (auto xml = state.createXml())
+    {
+        xml->setAttribute (kWindowWidth, storedWindowWidth.load());
+        xml->setAttribute (kWindowHeight, storedWindowHeight.load());
+        copyXmlToBinary (*xml, destData);
+    }
+}
+
+void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The framework's reader ignores blocks of 8 bytes or less, a wrong magic number and a
+    // non-positive length, and cuts a length larger than the block to the bytes present.
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const auto* element = findParametersElement (*xml);
+    if (element == nullptr)
+        return;
+
+    storedWindowWidth = element->getIntAttribute (kWindowWidth, 900);
+    storedWindowHeight = element->getIntAttribute (kWindowHeight, 560);
+
+    const auto tree = juce::ValueTree::fromXml (*element);
+    if (! tree.isValid())
+        return;
+
+    storedPresetIsFactory = static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true));
+    storedPresetFactoryIndex = static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0));
+    {
+        const juce::ScopedLock lock (presetPathLock);
+        storedPresetUserPath = tree.getProperty (kSavedPresetUserPath, juce::String()).toString();
+    }
+    storedAdvancedOpen = static_cast<bool> (tree.getProperty (kSavedAdvancedOpen, false));
+
+    hasPresetIdentity = true;
+    restoringState = true;
+
+    parameterTree.replaceState (tree);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    // The processor may be gone before the message thread gets here: hold it weakly.
+    juce::WeakReference<MoravelAudioProcessor> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis]
+    {
+        if (auto* self = weakThis.get())
+            self->refreshAfterRestore();
+    });
+}
+
+void MoravelAudioProcessor::refreshAfterRestore()
+{
+    requestRotatorReset();
+
+    juce::WeakReference<MoravelAudioProcessor> weakThis (this);
+    juce::Timer::callAfterDelay (kRestoringWindowMs, [weakThis]
+    {
+        if (auto* self = weakThis.get())
+            self->restoringState = false;
+    });
+}
