@@ -1,10 +1,11 @@
 // StereoPitchDetune: the detune stage on the effect input. The left channel is pitch-shifted up and
 // the right channel down by "detune_cents" (0..3 cents) through one Rubber Band live shifter per
 // channel; in SINGLE delay mode the right channel can also be delayed by up to 12 ms. Four ring
-// FIFOs decouple the shifters' fixed 512-sample blocks from any host block size: with host
-// blocks of n samples the stage adds the shifters' own delay (getStartDelay, samples) plus the
-// largest multiple of n below 512 (0 when n is a multiple of 512), and is silent until its
-// output queue first holds a whole host block.
+// FIFOs decouple the shifters' fixed 512-sample blocks from any host block size. With host
+// blocks of n samples the stage is silent until its output queue first holds a whole block;
+// from then on it adds the shifters' own delay (getStartDelay, samples) plus that queueing
+// delay: the largest multiple of n below 512 for smaller blocks (256 for n = 256, 511 for
+// n = 7), none when n is a multiple of 512.
 //
 // Threads: bind, prepare and release run on the thread of prepareToPlay / releaseResources while
 // audio is stopped (prepare allocates, release resets the shifters); process runs on the audio
