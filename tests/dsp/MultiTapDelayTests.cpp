@@ -6,6 +6,7 @@
 #include "dsp/MultiTapDelay.h"
 #include "dsp/StereoRotator.h"
 #include "plugin/PluginProcessor.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ constexpr double kPi = juce::MathConstants<double>::pi;
 
 // Pan gains of the equal-power law for a position p in [-1, 1].
 double leftGain (double p) { return std::cos ((p + 1.0) * kPi / 4.0); }
-double rightGain (double p) { return std::sin ((p + 1.0) * kPi / 4.0); }
 
 // First sample of a unit impulse through the tap's low-pass at its cutoff (the high-pass passes
 // the first sample unchanged).
@@ -51,8 +51,10 @@ struct DelayRig
             set (tap, "_level", 0.0f);
         }
         set ("tap2_level", -24.0f);
-        delay.prepare (sampleRate);
     }
+
+    // Tests prepare after their settings, so the first delay times start without a glide.
+    void prepare() { delay.prepare (sampleRate); }
 
     void set (const char* id, float value) { *proc.parameterTree.getRawParameterValue (id) = value; }
     void set (const char* tap, const char* suffix, float value) { set ((juce::String (tap) + suffix).toRawUTF8(), value); }
@@ -148,6 +150,7 @@ TEST (MultiTapDelay, ImpulseEchoesAtTheFreeOrSyncedTimeToTheSample)
         rig.set ("tap1_division", float (c.division));
         rig.set ("tap1_division_modifier", float (c.modifier));
         rig.delay.setTempo (c.bpm);
+        rig.prepare();
 
         double ms = c.sync && c.bpm > 0.0 ? 60000.0 / c.bpm * beats[c.division] * factors[c.modifier] : c.timeMs;
         ms = std::clamp (ms, 1000.0 / c.sampleRate, 5000.0);
@@ -158,7 +161,9 @@ TEST (MultiTapDelay, ImpulseEchoesAtTheFreeOrSyncedTimeToTheSample)
 
         EXPECT_EQ (argMaxAbs (buffer, 0, 0, buffer.getNumSamples()), expected);
         EXPECT_EQ (onset (buffer, 0, 0), expected);
-        EXPECT_NEAR (buffer.getSample (0, expected), leftGain (0.0) * lowPassFirstSample (20000.0, c.sampleRate), 2.0e-3);
+        // Centred at full level; synced times rounded to float may leave a few thousandths of a
+        // sample, which moves that much of the impulse to the next sample.
+        EXPECT_NEAR (buffer.getSample (0, expected), leftGain (0.0) * lowPassFirstSample (20000.0, c.sampleRate), 1.0e-2);
     }
 }
 
@@ -222,6 +227,7 @@ TEST (MultiTapDelay, ModesPlaceAndFeedTheTapsAsDescribed)
         rig.set ("tap1_feedback", c.feedback);
         rig.set ("tap2_feedback", c.feedback);
         rig.set ("tap2_level", c.tap2Level);
+        rig.prepare();
 
         auto buffer = DelayRig::impulse (c.echoes.back().at + 400);
         rig.process (buffer);
@@ -233,15 +239,17 @@ TEST (MultiTapDelay, ModesPlaceAndFeedTheTapsAsDescribed)
             const auto before = std::max (buffer.getMagnitude (0, echo.at - 50, 50), buffer.getMagnitude (1, echo.at - 50, 50));
             const auto first = std::max (std::abs (buffer.getSample (0, echo.at)), std::abs (buffer.getSample (1, echo.at)));
             // Starts exactly here: quiet before (up to the previous echo's fading filter tail),
-            // sounding on this sample (a decorrelated tap 2 starts softly).
-            EXPECT_LT (before, std::max (1.0e-6f, 1.0e-3f * peak));
-            EXPECT_GT (first, 1.0e-5f);
+            // sounding on this sample (a decorrelated tap 2 starts softly, near 1e-3 of its peak).
+            EXPECT_LT (before, 1.0e-3f * peak);
+            EXPECT_GT (first, 10.0f * before);
 
             const double left = energy (buffer, 0, echo.at, echo.at + 60);
             const double right = energy (buffer, 1, echo.at, echo.at + 60);
             EXPECT_NEAR (left / (left + right), echo.leftShare, 1.0e-3);
             if (echo.firstSample >= 0.0)
+            {
                 EXPECT_NEAR (buffer.getSample (0, echo.at), echo.firstSample, 1.0e-4);
+            }
         }
     }
 }
@@ -273,6 +281,7 @@ TEST (MultiTapDelay, RenderTapsSeparatelyKeepsEachTapInItsOwnBuffer)
         rig.set ("tap1_feedback", 0.5f);
         rig.set ("tap2_feedback", 0.5f);
         rig.set ("tap2_level", 0.0f);
+        rig.prepare();
 
         StereoRotator rotator1, rotator2; // unprepared: they leave the taps where they are
         const int total = std::max (c.tap1Onset, c.tap2Onset) + 100;
@@ -312,6 +321,7 @@ TEST (MultiTapDelay, RenderTapsSeparatelyMovesTheTapsWithTheRotators)
         rig.set ("tap1_feedback", 0.7f);
         rig.set ("tap2_feedback", 0.6f);
         rig.set ("tap2_level", 0.0f);
+        rig.prepare();
 
         StereoRotator rotator1, rotator2;
         rotator1.bind (rig.proc.parameterTree, StereoRotator::kRotator1Ids);
@@ -343,7 +353,9 @@ TEST (MultiTapDelay, RenderTapsSeparatelyMovesTheTapsWithTheRotators)
                 moved += std::abs (aL - aR);
                 // Mirrored motion pans tap 2 exactly opposite to tap 1: aL·bL = aR·bR.
                 if (symmetric)
+                {
                     ASSERT_NEAR (aL * bL, aR * bR, 1.0e-5f);
+                }
             }
         }
         EXPECT_GT (moved, 1.0) << "tap 1 was moved off the centre";
@@ -358,6 +370,7 @@ TEST (MultiTapDelay, LevelInDecibelsScalesTheTapAndMutesBelowMinus22)
         SCOPED_TRACE (db);
         DelayRig rig;
         rig.set ("tap1_level", db);
+        rig.prepare();
         auto buffer = DelayRig::impulse (5000);
         rig.process (buffer);
 
@@ -383,6 +396,7 @@ TEST (MultiTapDelay, EachRepeatDecaysByTheFeedbackTimesTheFilters)
         rig.set ("tap1_feedback", c.feedback);
         rig.set ("tap1_hpf", c.hpf);
         rig.set ("tap1_lpf", c.lpf);
+        rig.prepare();
 
         // |H| at the tone of the one-pole high-pass h = a·h1 + x − x1 and low-pass y = c·x + (1 − c)·y1.
         const auto z1 = std::polar (1.0, -2.0 * kPi * tone / sr);
@@ -418,6 +432,7 @@ TEST (MultiTapDelay, FullFeedbackWithSaturationStaysBoundedInEveryStyle)
         rig.set ("tap2_time_ms", 110.0f);
         rig.set ("tap1_feedback", 0.95f);
         rig.set ("tap2_feedback", 0.95f);
+        rig.prepare();
 
         // A very loud 10 ms noise burst: the first echo is loud, every repeat comes from the
         // clamped loop (|feedback sample| <= 0.95) and dies away.
@@ -451,6 +466,7 @@ TEST (MultiTapDelay, TimeChangesGlideLinearlyOver50Milliseconds)
     {
         SCOPED_TRACE ("a sine keeps its slope: no click");
         DelayRig rig;
+        rig.prepare();
         juce::AudioBuffer<float> buffer (2, 48000);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             for (int ch = 0; ch < 2; ++ch)
@@ -475,6 +491,7 @@ TEST (MultiTapDelay, TimeChangesGlideLinearlyOver50Milliseconds)
     {
         SCOPED_TRACE ("an impulse read during the glide lands where the linear ramp puts it");
         DelayRig rig;
+        rig.prepare();
         const int impulseAt = change - 4000;
         auto buffer = DelayRig::impulse (change + 4000, impulseAt);
         rig.process (buffer, 512, 0, change);
@@ -500,6 +517,7 @@ TEST (MultiTapDelay, ModeSwitchesKeepTheLines)
         rig.set ("tap1_time_ms", 500.0f);
         rig.set ("tap2_time_ms", 500.0f);
         rig.set ("delay_mode", float (from));
+        rig.prepare();
         auto buffer = DelayRig::impulse (24100);
         rig.process (buffer, 512, 0, 4608);
         rig.set ("delay_mode", float (to));
@@ -527,6 +545,7 @@ TEST (MultiTapDelay, PreparationKeepsTheLinesWhenTheirLengthStays)
         SCOPED_TRACE (juce::String (c.from) + " -> " + juce::String (c.to));
         DelayRig rig (c.from);
         rig.set ("tap1_time_ms", 250.0f);
+        rig.prepare();
         auto buffer = DelayRig::impulse (int (0.4 * c.to));
         rig.process (buffer, 512, 0, 512);
         rig.delay.prepare (c.to);
@@ -557,6 +576,7 @@ TEST (MultiTapDelay, NoNaNInfOrSubnormalsAtAnyRateOrBlockSize)
             rig.set ("tap2_feedback", 0.9f);
             rig.set ("tap1_lpf", 3000.0f);
             rig.set ("tap2_hpf", 800.0f);
+            rig.prepare();
 
             StereoRotator rotator1, rotator2;
             rotator1.bind (rig.proc.parameterTree, StereoRotator::kRotator1Ids);
@@ -595,5 +615,42 @@ TEST (MultiTapDelay, NoNaNInfOrSubnormalsAtAnyRateOrBlockSize)
                 }
         }
     }
+}
+
+TEST (MultiTapDelay, ProcessingAllocatesNothing)
+{
+    if (! testsupport::ScopedAllocationCount::isAvailable())
+        GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
+
+    DelayRig rig;
+    rig.set ("macro_width", 67.0f);
+    rig.set ("tap1_sync", 1.0f);
+    rig.set ("tap2_level", 0.0f);
+    rig.set ("tap1_feedback", 0.6f);
+    rig.prepare();
+    StereoRotator rotator1, rotator2;
+    rotator1.bind (rig.proc.parameterTree, StereoRotator::kRotator1Ids);
+    rotator2.bind (rig.proc.parameterTree, StereoRotator::kRotator2Ids);
+    rotator1.prepare (48000.0);
+    rotator2.prepare (48000.0);
+
+    juce::Random random (5);
+    juce::AudioBuffer<float> buffer (2, 1024), scratchA (2, 1024), scratchB (2, 1024);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1024; ++i)
+            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+    testsupport::ScopedAllocationCount allocations;
+    for (int round = 0; round < 12; ++round)
+    {
+        rig.set ("delay_mode", float (round % 3));
+        rig.set ("delay_style", float (round % 5));
+        rig.set ("tap1_division", float (round % 9));
+        rig.delay.setTempo (90.0 + round);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, 0, 64 + 80 * round);
+        rig.delay.process (block);
+        rig.delay.renderTapsSeparately (block, scratchA, scratchB, round % 2 == 0, rotator1, rotator2);
+    }
+    EXPECT_EQ (allocations.count(), 0);
 }
 } // namespace
