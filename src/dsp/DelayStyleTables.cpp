@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace velvra
+{
 namespace
 {
 enum StyleIndex
@@ -58,7 +60,7 @@ double makeupCurve (int style, double x, double drive) noexcept
 
 double makeupRms (int style, int index) noexcept
 {
-    const double drive = saturationIndexToK (index) * kDriveBase[(size_t) style] * kDriveScale;
+    const double drive = saturationIndexToK (index) * kDriveBase[static_cast<size_t> (style)] * kDriveScale;
     double sum = 0.0;
 
     for (int n = 0; n < kMakeupSineLength; ++n)
@@ -87,7 +89,7 @@ DelaySaturation DelaySaturation::fromAmount (float s) noexcept
 
 void DelayStyleTables::prepare (double sampleRate)
 {
-    using namespace velvra::cookbook;
+    using namespace cookbook;
     const double sr = sampleRate;
 
     styles = {};
@@ -103,7 +105,7 @@ void DelayStyleTables::prepare (double sampleRate)
 
     for (int s = 0; s < kNumDelayStyles; ++s)
     {
-        auto& style = styles[(size_t) s];
+        auto& style = styles[static_cast<size_t> (s)];
 
         // Peak of the cascade's magnitude over 0..π; a section with a vanishing denominator
         // is left out at that point.
@@ -114,7 +116,7 @@ void DelayStyleTables::prepare (double sampleRate)
             double magnitude = 1.0;
             for (int i = 0; i < style.numStages; ++i)
             {
-                const auto m = velvra::magnitudeSquared (style.stages[(size_t) i], omega);
+                const auto m = magnitudeSquared (style.stages[static_cast<size_t> (i)], omega);
                 if (m.denominatorSquared > 1.0e-30)
                     magnitude *= m.numeratorSquared / m.denominatorSquared;
             }
@@ -130,7 +132,7 @@ void DelayStyleTables::prepare (double sampleRate)
         for (int i = 1; i < kNumMakeupEntries; ++i)
         {
             const double rms = makeupRms (s, i);
-            style.makeup[(size_t) i] = rms > 1.0e-6 ? static_cast<float> (reference / rms) : 1.0f;
+            style.makeup[static_cast<size_t> (i)] = rms > 1.0e-6 ? static_cast<float> (reference / rms) : 1.0f;
         }
     }
 
@@ -142,10 +144,10 @@ void DelayStyleTables::prepare (double sampleRate)
     wobbleIncrement = static_cast<float> (0.7 / sr);
 }
 
-float DelayStyleTables::runCascade (const Style& style, std::array<velvra::BiquadState, kMaxStyleStages>& memories, float x) noexcept
+float DelayStyleTables::runCascade (const Style& style, std::array<BiquadState, kMaxStyleStages>& memories, float x) noexcept
 {
     for (int i = 0; i < style.numStages; ++i)
-        x = velvra::processBiquad (style.stages[(size_t) i], memories[(size_t) i], x);
+        x = processBiquad (style.stages[static_cast<size_t> (i)], memories[static_cast<size_t> (i)], x);
     return x;
 }
 
@@ -183,10 +185,10 @@ float DelayStyleTables::styleOutput (DelayStyleState& state, int style, float f,
     if (! isColoured (style))
         return f;
 
-    const auto& table = styles[(size_t) style];
+    const auto& table = styles[static_cast<size_t> (style)];
     const float p = runCascade (table, state.outputCascade, f);
     const float s = saturation.amount > 0.0f
-                        ? saturate (style, p, saturation.drive[(size_t) style]) * table.makeup[(size_t) saturation.satIndex]
+                        ? saturate (style, p, saturation.drive[static_cast<size_t> (style)]) * table.makeup[static_cast<size_t> (saturation.satIndex)]
                         : p;
     return 0.5f * f + 0.5f * s;
 }
@@ -196,7 +198,7 @@ float DelayStyleTables::styleFeedback (DelayStyleState& state, int style, float 
     if (! isColoured (style))
         return w;
 
-    const auto& table = styles[(size_t) style];
+    const auto& table = styles[static_cast<size_t> (style)];
     const float q = runCascade (table, state.feedbackCascade, w) * table.feedbackGain;
 
     switch (style)
@@ -233,10 +235,11 @@ float DelayStyleTables::styleFeedback (DelayStyleState& state, int style, float 
 
 float DelayStyleTables::feedbackGain (int style) const noexcept
 {
-    return isColoured (style) ? styles[(size_t) style].feedbackGain : 1.0f;
+    return isColoured (style) ? styles[static_cast<size_t> (style)].feedbackGain : 1.0f;
 }
 
 float DelayStyleTables::makeup (int style, int satIndex) const noexcept
 {
-    return isColoured (style) ? styles[(size_t) style].makeup[(size_t) std::clamp (satIndex, 0, kNumMakeupEntries - 1)] : 1.0f;
+    return isColoured (style) ? styles[static_cast<size_t> (style)].makeup[static_cast<size_t> (std::clamp (satIndex, 0, kNumMakeupEntries - 1))] : 1.0f;
 }
+} // namespace velvra

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 
+namespace velvra
+{
 inline constexpr int kNumDelayStyles = 5;
 inline constexpr int kMaxStyleStages = 3;
 inline constexpr int kNumMakeupEntries = 101; // saturation index 0..100
@@ -27,7 +29,7 @@ struct DelayStyleState
     float loFiX1 = 0.0f, loFiY1 = 0.0f;
     float wobblePhase = 0.0f; // cycles, [0, 1)
     std::uint32_t noiseState = 12345;
-    std::array<velvra::BiquadState, kMaxStyleStages> outputCascade {}, feedbackCascade {};
+    std::array<BiquadState, kMaxStyleStages> outputCascade {}, feedbackCascade {};
 };
 
 // Values derived once per block from the saturation control s ∈ [0, 1].
@@ -60,16 +62,17 @@ public:
 private:
     struct Style
     {
-        std::array<velvra::BiquadCoefficients, kMaxStyleStages> stages {};
+        std::array<BiquadCoefficients, kMaxStyleStages> stages {};
         int numStages = 0;
         float feedbackGain = 1.0f;
         std::array<float, kNumMakeupEntries> makeup {};
     };
 
     static bool isColoured (int style) noexcept { return style >= 1 && style < kNumDelayStyles; }
-    static float runCascade (const Style& style, std::array<velvra::BiquadState, kMaxStyleStages>& memories, float x) noexcept;
+    static float runCascade (const Style& style, std::array<BiquadState, kMaxStyleStages>& memories, float x) noexcept;
 
     std::array<Style, kNumDelayStyles> styles {};
     float c10k = 1.0f, c5k = 1.0f, c3k = 1.0f, h300 = 0.0f;
     float wobbleIncrement = 0.7f / 44100.0f; // Old Tape wobble, cycles per sample
 };
+} // namespace velvra

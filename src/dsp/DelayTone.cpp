@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+namespace velvra
+{
 float DelayTone::curve (float position) noexcept
 {
     const int i = std::clamp (static_cast<int> (position), 0, 9);
-    const auto lower = kToneLUT[(size_t) i], upper = kToneLUT[(size_t) i + 1];
+    const auto lower = kToneLUT[static_cast<size_t> (i)], upper = kToneLUT[static_cast<size_t> (i) + 1];
     return lower + (upper - lower) * (position - static_cast<float> (i));
 }
 
@@ -34,7 +36,7 @@ void DelayTone::updateDelayTone (float newTone, double newSampleRate) noexcept
     const double lowPassCutoff = tone < 0.0f ? 20000.0 - 19700.0 * v : 20000.0;
     lowPassCoeff = static_cast<float> (1.0 - std::exp (-twoPiOverSr * lowPassCutoff));
 
-    shelf = velvra::cookbook::highShelf (8000.0, tone > 0.0f ? 5.0 * v : 0.0, sampleRate);
+    shelf = cookbook::highShelf (8000.0, tone > 0.0f ? 5.0 * v : 0.0, sampleRate);
 
     if (tone > 0.5f)
     {
@@ -53,14 +55,14 @@ void DelayTone::applyDelayTone (juce::AudioBuffer<float>& bus) noexcept
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto& state = channels[(size_t) ch];
+        auto& state = channels[static_cast<size_t> (ch)];
         float* samples = bus.getWritePointer (ch);
 
         for (int n = 0; n < bus.getNumSamples(); ++n)
         {
             const float lp = lowPassCoeff * samples[n] + (1.0f - lowPassCoeff) * state.lowPass + 1.0e-25f;
             state.lowPass = lp;
-            const float y = velvra::processBiquad (shelf, state.shelf, lp);
+            const float y = processBiquad (shelf, state.shelf, lp);
 
             if (highPassOn)
             {
@@ -76,3 +78,4 @@ void DelayTone::applyDelayTone (juce::AudioBuffer<float>& bus) noexcept
         }
     }
 }
+} // namespace velvra

@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace velvra
+{
 class DelayTone
 {
 public:
@@ -39,7 +41,7 @@ private:
     struct ChannelState
     {
         float lowPass = 0.0f;
-        velvra::BiquadState shelf;
+        BiquadState shelf;
         float highPassX1 = 0.0f, highPassY1 = 0.0f;
     };
 
@@ -49,7 +51,8 @@ private:
     bool coefficientsReady = false;
     double sampleRate = 44100.0;
     float lowPassCoeff = 1.0f;
-    velvra::BiquadCoefficients shelf;
+    BiquadCoefficients shelf;
     float highPassCoeff = 0.0f;
     std::array<ChannelState, kNumChannels> channels {};
 };
+} // namespace velvra

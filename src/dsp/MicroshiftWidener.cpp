@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+namespace velvra
+{
 void MicroshiftWidener::prepare (double newSampleRate)
 {
     const int size = juce::nextPowerOfTwo (static_cast<int> (0.25 * newSampleRate));
-    ring.assign ((size_t) size, 0.0f);
+    ring.assign (static_cast<size_t> (size), 0.0f);
     mask = size - 1;
     writeIndex = 0;
     sampleRate = static_cast<float> (newSampleRate);
@@ -31,8 +33,8 @@ float MicroshiftWidener::readVoice (float phase, float voiceDelay, float slope, 
         const float position = static_cast<float> (writeIndex) - (rising ? voiceDelay - sweep : voiceDelay + sweep);
         const float floorPosition = std::floor (position);
         const int k = static_cast<int> (floorPosition);
-        const float a = ring[(size_t) ((k + size) & mask)];
-        const float b = ring[(size_t) ((k + 1 + size) & mask)];
+        const float a = ring[static_cast<size_t> ((k + size) & mask)];
+        const float b = ring[static_cast<size_t> ((k + 1 + size) & mask)];
         const float value = a + (b - a) * (position - floorPosition);
         const float weight = 0.5f - 0.5f * std::cos (2.0f * std::numbers::pi_v<float> * q);
         sum += value * weight;
@@ -65,7 +67,7 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        ring[(size_t) writeIndex] = (left[i] + right[i]) * 0.5f;
+        ring[static_cast<size_t> (writeIndex)] = (left[i] + right[i]) * 0.5f;
 
         const float up = readVoice (phaseUp, delayUpBase, slopeUp, true);
         const float down = readVoice (phaseDown, delayDownBase, slopeDown, false);
@@ -82,3 +84,4 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
         writeIndex = (writeIndex + 1) & mask;
     }
 }
+} // namespace velvra

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace velvra
+{
 class MicroshiftWidener
 {
 public:
@@ -33,3 +35,4 @@ private:
     float baseDelay = 1764.0f; // centre delay of both voices, samples
     float phaseUp = 0.0f, phaseDown = 0.25f;
 };
+} // namespace velvra

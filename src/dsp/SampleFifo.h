@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <vector>
 
+namespace velvra
+{
 class SampleFifo
 {
 public:
     void allocate (int newCapacity)
     {
-        ring.assign ((size_t) newCapacity, 0.0f);
+        ring.assign (static_cast<size_t> (newCapacity), 0.0f);
         readIndex = writeIndex = count = 0;
     }
 
@@ -24,7 +26,7 @@ public:
         readIndex = writeIndex = count = 0;
     }
 
-    int capacity() const noexcept { return (int) ring.size(); }
+    int capacity() const noexcept { return static_cast<int> (ring.size()); }
     int size() const noexcept { return count; }
 
     void push (const float* source, int numSamples) noexcept
@@ -57,3 +59,4 @@ private:
     std::vector<float> ring;
     int readIndex = 0, writeIndex = 0, count = 0;
 };
+} // namespace velvra

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velvra
+{
 namespace
 {
 using Shifter = RubberBand::RubberBandLiveShifter;
@@ -32,11 +34,14 @@ double pitchScaleFor (float cents) noexcept
 StereoPitchDetune::StereoPitchDetune() = default;
 StereoPitchDetune::~StereoPitchDetune() = default;
 
-void StereoPitchDetune::prepare (double newSampleRate, int samplesPerBlock, std::atomic<float>* detuneCents, std::atomic<float>* delayMode)
+void StereoPitchDetune::bind (const juce::AudioProcessorValueTreeState& parameters)
 {
-    detuneParam = detuneCents;
-    modeParam = delayMode;
+    detuneParam = parameters.getRawParameterValue ("detune_cents");
+    modeParam = parameters.getRawParameterValue ("delay_mode");
+}
 
+void StereoPitchDetune::prepare (double newSampleRate, int samplesPerBlock)
+{
     const auto rate = static_cast<size_t> (juce::roundToInt (newSampleRate));
     shifterL = std::make_unique<Shifter> (rate, 1, kShifterOptions);
     shifterR = std::make_unique<Shifter> (rate, 1, kShifterOptions);
@@ -45,13 +50,13 @@ void StereoPitchDetune::prepare (double newSampleRate, int samplesPerBlock, std:
     blockSize = static_cast<int> (shifterL->getBlockSize());
 
     for (auto* scratch : { &inScratchL, &inScratchR, &outScratchL, &outScratchR })
-        scratch->assign ((size_t) blockSize, 0.0f);
+        scratch->assign (static_cast<size_t> (blockSize), 0.0f);
 
     for (auto* fifo : { &inL, &inR, &outL, &outR })
         fifo->allocate (kFifoBlocks * std::max (blockSize, samplesPerBlock));
 
     const int ringSize = juce::nextPowerOfTwo (static_cast<int> (0.02 * newSampleRate) + 1);
-    rightRing.assign ((size_t) ringSize, 0.0f);
+    rightRing.assign (static_cast<size_t> (ringSize), 0.0f);
     rightMask = ringSize - 1;
     rightWrite = 0;
 
@@ -163,7 +168,7 @@ void StereoPitchDetune::delayRightChannel (float* right, int numSamples) noexcep
         // Other modes keep the history flowing so a switch back to SINGLE finds the recent past.
         for (int n = 0; n < numSamples; ++n)
         {
-            rightRing[(size_t) rightWrite] = right[n];
+            rightRing[static_cast<size_t> (rightWrite)] = right[n];
             rightWrite = (rightWrite + 1) & rightMask;
         }
         return;
@@ -174,8 +179,8 @@ void StereoPitchDetune::delayRightChannel (float* right, int numSamples) noexcep
 
     for (int n = 0; n < numSamples; ++n)
     {
-        rightRing[(size_t) rightWrite] = right[n];
-        right[n] = rightRing[(size_t) ((rightWrite - delay + size) & rightMask)];
+        rightRing[static_cast<size_t> (rightWrite)] = right[n];
+        right[n] = rightRing[static_cast<size_t> ((rightWrite - delay + size) & rightMask)];
         rightWrite = (rightWrite + 1) & rightMask;
     }
 }
@@ -189,3 +194,4 @@ double StereoPitchDetune::getPitchScaleRight() const noexcept
 {
     return shifterR != nullptr ? shifterR->getPitchScale() : 1.0;
 }
+} // namespace velvra

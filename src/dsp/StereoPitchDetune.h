@@ -1,20 +1,22 @@
 // StereoPitchDetune: the detune stage on the effect input. The left channel is pitch-shifted up and
 // the right channel down by "detune_cents" (0..3 cents) through one Rubber Band live shifter per
 // channel; in SINGLE delay mode the right channel can also be delayed by up to 12 ms. Four ring
-// FIFOs decouple the shifters' fixed 512-sample blocks from any host block size: with host
-// blocks of n samples the stage adds the shifters' own delay (getStartDelay, samples) plus the
-// largest multiple of n below 512 (0 when n is a multiple of 512), and is silent until its
-// output queue first holds a whole host block.
+// FIFOs decouple the shifters' fixed 512-sample blocks from any host block size. With host
+// blocks of n samples the stage is silent until its output queue first holds a whole block;
+// from then on it adds the shifters' own delay (getStartDelay, samples) plus that queueing
+// delay: the largest multiple of n below 512 for smaller blocks (256 for n = 256, 511 for
+// n = 7), none when n is a multiple of 512.
 //
-// Threads: prepare and release run on the thread of prepareToPlay / releaseResources (they
-// allocate or reset the shifters); process runs on the audio thread and is noexcept, lock-free
-// and allocation-free. Parameters are read through raw-value pointers given to prepare; a null
-// pointer reads as 0 cents and SINGLE mode.
+// Threads: bind, prepare and release run on the thread of prepareToPlay / releaseResources while
+// audio is stopped (prepare allocates, release resets the shifters); process runs on the audio
+// thread and is noexcept, lock-free and allocation-free. "detune_cents" and "delay_mode" are
+// read through raw-value pointers; unbound they read as 0 cents and SINGLE mode.
 #pragma once
 
 #include "dsp/SampleFifo.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <memory>
@@ -25,15 +27,20 @@ namespace RubberBand
 class RubberBandLiveShifter;
 }
 
+namespace velvra
+{
 class StereoPitchDetune
 {
 public:
     StereoPitchDetune();
     ~StereoPitchDetune();
 
+    // Binds "detune_cents" and "delay_mode" (null when absent).
+    void bind (const juce::AudioProcessorValueTreeState& parameters);
+
     // Builds a new pair of shifters for sampleRate (replacing any earlier pair), sizes the FIFOs
     // for host blocks of up to samplesPerBlock and sends the current detune to the shifters.
-    void prepare (double sampleRate, int samplesPerBlock, std::atomic<float>* detuneCents, std::atomic<float>* delayMode);
+    void prepare (double sampleRate, int samplesPerBlock);
 
     // Resets the shifters, empties the FIFOs and the right-channel ring, and makes the next
     // block send the pitch scales again. Keeps every allocation.
@@ -46,7 +53,7 @@ public:
     bool isPrepared() const noexcept { return prepared; }
     int getStartDelay() const noexcept { return startDelay; }
     int getFifoCapacity() const noexcept { return inL.capacity(); }
-    int getRightRingSize() const noexcept { return (int) rightRing.size(); }
+    int getRightRingSize() const noexcept { return static_cast<int> (rightRing.size()); }
     double getPitchScaleLeft() const noexcept;
     double getPitchScaleRight() const noexcept;
 
@@ -72,3 +79,4 @@ private:
     int rightMask = 0, rightWrite = 0;
     float sampleRate = 44100.0f;
 };
+} // namespace velvra

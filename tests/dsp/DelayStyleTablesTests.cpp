@@ -14,12 +14,15 @@
 
 namespace
 {
-using testsupport::responseAt;
-using testsupport::sine;
-using testsupport::Section;
-using testsupport::peakSection;
-using testsupport::shelfSection;
-using testsupport::passSection;
+using velvra::DelaySaturation;
+using velvra::DelayStyleState;
+using velvra::DelayStyleTables;
+using velvra::test::responseAt;
+using velvra::test::sine;
+using velvra::test::Section;
+using velvra::test::peakSection;
+using velvra::test::shelfSection;
+using velvra::test::passSection;
 
 constexpr int kStudioTape = 1, kOldTape = 2, kTube = 3, kLoFi = 4;
 
@@ -60,7 +63,7 @@ TEST (DelayStyleTables, OutputAtZeroSaturationIsEchoAveragedWithCookbookEqualise
     for (double sr : { 44100.0, 48000.0 })
     {
         const auto tables = preparedTables (sr);
-        const int window = (int) (sr / 10); // whole cycles of every test frequency
+        const int window = static_cast<int> (sr / 10); // whole cycles of every test frequency
 
         for (int style : { kStudioTape, kOldTape, kTube, kLoFi })
             for (double f : { 100.0, 250.0, 1000.0, 4000.0, 8000.0, 12000.0, 16000.0 })
@@ -200,14 +203,14 @@ TEST (DelayStyleTables, SaturationCurvesAreUnityForQuietEchoesAndBoundedForLoudO
         const auto saturation = DelaySaturation::fromAmount (s);
         for (int style : { kStudioTape, kOldTape, kTube, kLoFi })
         {
-            const float drive = saturation.drive[(size_t) style];
+            const float drive = saturation.drive[static_cast<size_t> (style)];
             const float quiet = style == kLoFi ? 1.0e-3f : 1.0e-4f; // Lo-Fi: well above its 2^-17 step
             EXPECT_NEAR (DelayStyleTables::saturate (style, quiet, drive) / quiet, 1.0f, 0.01f) << style << " at s " << s;
 
             float previous = -2.0f;
             for (int i = -1000; i <= 1000; ++i)
             {
-                const float p = (float) i / 1000.0f;
+                const float p = static_cast<float> (i) / 1000.0f;
                 const float y = DelayStyleTables::saturate (style, p, drive);
                 ASSERT_TRUE (std::isfinite (y));
                 EXPECT_LE (std::abs (y), 1.5f);
@@ -250,15 +253,15 @@ TEST (DelayStyleTables, FeedbackPathIsTheNormalisedCascadeThroughTheStyleFilters
             for (size_t n = 0; n < in.size(); ++n)
                 out[n] = tables.styleFeedback (state, c.style, in[n]);
 
-            const auto z1 = std::polar (1.0, -testsupport::omegaOf (f, sr));
+            const auto z1 = std::polar (1.0, -velvra::test::omegaOf (f, sr));
             auto expected = c.gain * cascadeResponse (c.style, f, sr);
             if (c.lowPassHz > 0)
             {
-                const double k = 1 - std::exp (-testsupport::omegaOf (c.lowPassHz, sr));
+                const double k = 1 - std::exp (-velvra::test::omegaOf (c.lowPassHz, sr));
                 expected *= k / (1.0 - (1 - k) * z1);
             }
             if (c.highPassHz > 0)
-                expected *= (1.0 - z1) / (1.0 - (1 - testsupport::omegaOf (c.highPassHz, sr)) * z1);
+                expected *= (1.0 - z1) / (1.0 - (1 - velvra::test::omegaOf (c.highPassHz, sr)) * z1);
 
             const auto measured = responseAt (in, out, f, sr, 4800, 4800);
             EXPECT_NEAR (std::abs (measured - expected), 0.0, 0.005 * std::abs (expected) + 1.0e-3) << "style " << c.style << " at " << f;
@@ -317,7 +320,7 @@ TEST (DelayStyleTables, OldTapeFeedbackWobblesTwoPercentAt07Hz)
     const int first = 10, count = 1000;
     for (int i = first; i < first + count; ++i)
     {
-        const double t = (i + 0.5) * block / sr, e = envelope[(size_t) i];
+        const double t = (i + 0.5) * block / sr, e = envelope[static_cast<size_t> (i)];
         mean += e / count;
         a += 2 * e * std::sin (2 * std::numbers::pi * 0.7 * t) / count;
         b += 2 * e * std::cos (2 * std::numbers::pi * 0.7 * t) / count;
@@ -329,7 +332,7 @@ TEST (DelayStyleTables, OldTapeFeedbackWobblesTwoPercentAt07Hz)
     {
         const double t = (i + 0.5) * block / sr;
         const double model = mean + a * std::sin (2 * std::numbers::pi * 0.7 * t) + b * std::cos (2 * std::numbers::pi * 0.7 * t);
-        residual = std::max (residual, std::abs (envelope[(size_t) i] - model) / mean);
+        residual = std::max (residual, std::abs (envelope[static_cast<size_t> (i)] - model) / mean);
     }
     EXPECT_LT (residual, 0.002) << "the level moves only with the 0.7 Hz wobble";
 }

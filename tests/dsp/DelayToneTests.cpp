@@ -10,7 +10,8 @@
 
 namespace
 {
-using testsupport::omegaOf;
+using velvra::DelayTone;
+using velvra::test::omegaOf;
 
 constexpr double kRate = 48000;
 
@@ -82,23 +83,23 @@ TEST (DelayTone, ResponseTiltsDarkToBright)
             tone.prepare (kRate);
             tone.updateDelayTone (c.tone, kRate);
 
-            const auto in = testsupport::sine (f, kRate, 9600);
-            juce::AudioBuffer<float> bus (2, (int) in.size());
+            const auto in = velvra::test::sine (f, kRate, 9600);
+            juce::AudioBuffer<float> bus (2, static_cast<int> (in.size()));
             for (int ch = 0; ch < 2; ++ch)
-                bus.copyFrom (ch, 0, in.data(), (int) in.size());
+                bus.copyFrom (ch, 0, in.data(), static_cast<int> (in.size()));
             tone.applyDelayTone (bus);
 
             const double w = omegaOf (f, kRate);
             const auto z1 = std::polar (1.0, -w);
             const double lc = 1 - std::exp (-omegaOf (c.lowPassHz, kRate));
-            auto expected = lc / (1.0 - (1 - lc) * z1) * testsupport::shelfSection (true, 8000, c.shelfDb, kRate).at (w);
+            auto expected = lc / (1.0 - (1 - lc) * z1) * velvra::test::shelfSection (true, 8000, c.shelfDb, kRate).at (w);
             if (c.highPassHz > 0)
                 expected *= (1.0 - z1) / (1.0 - (1 - omegaOf (c.highPassHz, kRate)) * z1);
 
             for (int ch = 0; ch < 2; ++ch)
             {
                 const std::vector<float> out (bus.getReadPointer (ch), bus.getReadPointer (ch) + bus.getNumSamples());
-                const auto measured = testsupport::responseAt (in, out, f, kRate, 4800, 4800);
+                const auto measured = velvra::test::responseAt (in, out, f, kRate, 4800, 4800);
                 EXPECT_NEAR (std::abs (measured - expected), 0.0, 1.0e-3 * std::abs (expected) + 1.0e-5)
                     << "tone " << c.tone << " at " << f << " Hz";
                 if (ch == 0)

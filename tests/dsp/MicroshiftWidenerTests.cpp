@@ -8,6 +8,7 @@
 
 namespace
 {
+using velvra::MicroshiftWidener;
 constexpr double kRate = 48000;
 
 juce::AudioBuffer<float> constantBuffer (int numChannels, int numSamples, float value)
@@ -64,7 +65,7 @@ TEST (MicroshiftWidener, StepShowsReadWindowsAndWetDryBalance)
         auto buffer = constantBuffer (2, 4800, 1.0f);
         widener.process (buffer, c.amount);
 
-        auto toSample = [] (double ms) { return (int) std::floor (ms * kRate / 1000); };
+        auto toSample = [] (double ms) { return static_cast<int> (std::floor (ms * kRate / 1000)); };
         for (int ch = 0; ch < 2; ++ch)
         {
             const int nearest = toSample (ch == 0 ? c.upNearestMs : c.downNearestMs) - 1;
@@ -98,7 +99,7 @@ TEST (MicroshiftWidener, VoicesPlayBackTwentyCentsTimesAmountFastOrSlow)
         juce::AudioBuffer<float> buffer (2, length);
         for (int n = 0; n < length; ++n)
             for (int ch = 0; ch < 2; ++ch)
-                buffer.setSample (ch, n, (float) (step * n));
+                buffer.setSample (ch, n, static_cast<float> (step * n));
         widener.process (buffer, amount);
 
         const double wet = 0.3 * amount, dry = 1 - wet;

@@ -1,4 +1,5 @@
 #include "dsp/StereoPitchDetune.h"
+#include "plugin/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/SignalAnalysis.h"
 
@@ -20,27 +21,30 @@ struct Stereo
 
 Stereo noise (int length)
 {
-    Stereo s { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+    Stereo s { std::vector<float> (static_cast<size_t> (length)), std::vector<float> (static_cast<size_t> (length)) };
     juce::Random random (11);
     for (int n = 0; n < length; ++n)
     {
-        s.left[(size_t) n] = random.nextFloat() - 0.5f;
-        s.right[(size_t) n] = random.nextFloat() - 0.5f;
+        s.left[static_cast<size_t> (n)] = random.nextFloat() - 0.5f;
+        s.right[static_cast<size_t> (n)] = random.nextFloat() - 0.5f;
     }
     return s;
 }
 
-// A detune stage with its own parameter values, as the processor would bind them.
+// A detune stage bound to a processor's parameters, written as raw values.
 struct Rig
 {
-    std::atomic<float> cents { 0.0f }, mode { kDual };
-    StereoPitchDetune stage;
+    MoravelAudioProcessor proc;
+    std::atomic<float>& cents = *proc.parameterTree.getRawParameterValue ("detune_cents");
+    std::atomic<float>& mode = *proc.parameterTree.getRawParameterValue ("delay_mode");
+    velvra::StereoPitchDetune stage;
 
     Rig (int maxBlock, float detune = 0.0f, float delayMode = kDual)
     {
         cents = detune;
         mode = delayMode;
-        stage.prepare (kRate, maxBlock, &cents, &mode);
+        stage.bind (proc.parameterTree);
+        stage.prepare (kRate, maxBlock);
     }
 
     // Streams input through the stage in host blocks of blockSize samples.
@@ -48,9 +52,9 @@ struct Rig
     {
         Stereo out = input;
         juce::AudioBuffer<float> buffer (2, blockSize);
-        for (size_t start = 0; start < input.left.size(); start += (size_t) blockSize)
+        for (size_t start = 0; start < input.left.size(); start += static_cast<size_t> (blockSize))
         {
-            const int n = (int) std::min ((size_t) blockSize, input.left.size() - start);
+            const int n = static_cast<int> (std::min (static_cast<size_t> (blockSize), input.left.size() - start));
             buffer.copyFrom (0, 0, input.left.data() + start, n);
             buffer.copyFrom (1, 0, input.right.data() + start, n);
             stage.process (buffer, n);
@@ -73,9 +77,9 @@ TEST (StereoPitchDetune, PreparationSizesFollowRateAndBlockSize)
 
     for (const auto& c : cases)
     {
-        StereoPitchDetune stage;
+        velvra::StereoPitchDetune stage; // unbound: 0 cents, SINGLE mode
         EXPECT_FALSE (stage.isPrepared());
-        stage.prepare (c.rate, c.block, nullptr, nullptr);
+        stage.prepare (c.rate, c.block);
         EXPECT_TRUE (stage.isPrepared());
         EXPECT_EQ (stage.getFifoCapacity(), c.fifo);
         EXPECT_EQ (stage.getRightRingSize(), c.ring);
@@ -93,7 +97,7 @@ TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay
 
     Rig reference (512);
     const auto expected = reference.run (input, 512);
-    ASSERT_TRUE (testsupport::allFinite (expected.left) && testsupport::allFinite (expected.right));
+    ASSERT_TRUE (velvra::test::allFinite (expected.left) && velvra::test::allFinite (expected.right));
 
     struct Case
     {
@@ -106,13 +110,13 @@ TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay
         const auto out = rig.run (input, c.block);
         for (int n = 0; n < c.queueing; ++n)
         {
-            ASSERT_EQ (out.left[(size_t) n], 0.0f) << "block " << c.block << " at " << n;
-            ASSERT_EQ (out.right[(size_t) n], 0.0f) << "block " << c.block << " at " << n;
+            ASSERT_EQ (out.left[static_cast<size_t> (n)], 0.0f) << "block " << c.block << " at " << n;
+            ASSERT_EQ (out.right[static_cast<size_t> (n)], 0.0f) << "block " << c.block << " at " << n;
         }
         for (int n = c.queueing; n < 20000; ++n)
         {
-            ASSERT_EQ (out.left[(size_t) n], expected.left[(size_t) (n - c.queueing)]) << "block " << c.block << " at " << n;
-            ASSERT_EQ (out.right[(size_t) n], expected.right[(size_t) (n - c.queueing)]) << "block " << c.block << " at " << n;
+            ASSERT_EQ (out.left[static_cast<size_t> (n)], expected.left[static_cast<size_t> (n - c.queueing)]) << "block " << c.block << " at " << n;
+            ASSERT_EQ (out.right[static_cast<size_t> (n)], expected.right[static_cast<size_t> (n - c.queueing)]) << "block " << c.block << " at " << n;
         }
     }
 
@@ -122,7 +126,7 @@ TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay
     {
         double sum = 0;
         for (int n = 8000; n < 40000; ++n)
-            sum += (double) expected.left[(size_t) (n + lag)] * input.left[(size_t) n];
+            sum += static_cast<double> (expected.left[(size_t) (n + lag)]) * input.left[static_cast<size_t> (n)];
         return sum;
     };
     const double atDelay = correlationAt (delay);
@@ -139,8 +143,8 @@ TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay
     double inEnergy = 0, outEnergy = 0;
     for (int n = 8000; n < 40000; ++n)
     {
-        inEnergy += (double) input.left[(size_t) n] * input.left[(size_t) n];
-        outEnergy += (double) expected.left[(size_t) (n + delay)] * expected.left[(size_t) (n + delay)];
+        inEnergy += static_cast<double> (input.left[(size_t) n]) * input.left[static_cast<size_t> (n)];
+        outEnergy += static_cast<double> (expected.left[(size_t) (n + delay)]) * expected.left[static_cast<size_t> (n + delay)];
     }
     EXPECT_GT (atDelay / std::sqrt (inEnergy * outEnergy), 0.9);
     EXPECT_NEAR (10 * std::log10 (outEnergy / inEnergy), 0.0, 1.0);
@@ -153,18 +157,18 @@ TEST (StereoPitchDetune, SineMovesByTheDetuneInCentsAndStaysMonoCompatible)
     {
         Rig rig (512, cents);
         const int length = 3 * 48000;
-        const auto tone = testsupport::sine (1000, kRate, length);
+        const auto tone = velvra::test::sine (1000, kRate, length);
         const auto out = rig.run ({ tone, tone }, 512);
-        ASSERT_TRUE (testsupport::allFinite (out.left) && testsupport::allFinite (out.right));
+        ASSERT_TRUE (velvra::test::allFinite (out.left) && velvra::test::allFinite (out.right));
 
         const int start = 12000, span = length - start;
-        EXPECT_NEAR (testsupport::centsBetween (testsupport::toneFrequency (out.left, kRate, start, span), 1000), cents, 0.2);
-        EXPECT_NEAR (testsupport::centsBetween (testsupport::toneFrequency (out.right, kRate, start, span), 1000), -cents, 0.2);
+        EXPECT_NEAR (velvra::test::centsBetween (velvra::test::toneFrequency (out.left, kRate, start, span), 1000), cents, 0.2);
+        EXPECT_NEAR (velvra::test::centsBetween (velvra::test::toneFrequency (out.right, kRate, start, span), 1000), -cents, 0.2);
 
         double sideEnergy = 0, monoEnergy = 0;
         for (int n = start; n < length; ++n)
         {
-            const double l = out.left[(size_t) n], r = out.right[(size_t) n];
+            const double l = out.left[static_cast<size_t> (n)], r = out.right[static_cast<size_t> (n)];
             sideEnergy += l * l;
             monoEnergy += 0.25 * (l + r) * (l + r);
         }
@@ -194,8 +198,8 @@ TEST (StereoPitchDetune, SingleModeDelaysTheRightChannel)
         const auto a = single.run (input, 256);
         const auto b = dual.run (input, 256);
         EXPECT_EQ (a.left, b.left);
-        for (int n = 0; n < (int) input.left.size(); ++n)
-            ASSERT_EQ (a.right[(size_t) n], n >= c.delay ? b.right[(size_t) (n - c.delay)] : 0.0f) << c.cents << " cents at " << n;
+        for (int n = 0; n < static_cast<int> (input.left.size()); ++n)
+            ASSERT_EQ (a.right[static_cast<size_t> (n)], n >= c.delay ? b.right[static_cast<size_t> (n - c.delay)] : 0.0f) << c.cents << " cents at " << n;
     }
 }
 
@@ -218,13 +222,13 @@ TEST (StereoPitchDetune, ReleaseRestartsFromSilenceAndResendsThePitchScales)
     Rig fresh (256, 0.0f);
     const auto expected = fresh.run (input, 256);
     for (int n = 0; n < 256; ++n)
-        ASSERT_EQ (afterRelease.left[(size_t) n], 0.0f);
+        ASSERT_EQ (afterRelease.left[static_cast<size_t> (n)], 0.0f);
     double error = 0, energy = 0;
     for (size_t n = 0; n < input.left.size(); ++n)
     {
         const double d = afterRelease.left[n] - expected.left[n];
         error += d * d;
-        energy += (double) expected.left[n] * expected.left[n];
+        energy += static_cast<double> (expected.left[n]) * expected.left[n];
     }
     EXPECT_LT (error / energy, 1.0e-6);
 }
@@ -233,7 +237,7 @@ TEST (StereoPitchDetune, ReleaseRestartsFromSilenceAndResendsThePitchScales)
 // not the first blocks after a release.
 TEST (StereoPitchDetune, ProcessingNeverAllocates)
 {
-    if (! testsupport::ScopedAllocationCount::isAvailable())
+    if (! velvra::test::ScopedAllocationCount::isAvailable())
         GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
 
     Rig rig (256, 1.0f);
@@ -250,7 +254,7 @@ TEST (StereoPitchDetune, ProcessingNeverAllocates)
     };
 
     {
-        testsupport::ScopedAllocationCount allocations;
+        velvra::test::ScopedAllocationCount allocations;
         runBlocks (40);
         rig.cents = 3.0f;
         rig.mode = kSingle;
@@ -261,7 +265,7 @@ TEST (StereoPitchDetune, ProcessingNeverAllocates)
     rig.stage.release();
     rig.cents = 0.5f;
     {
-        testsupport::ScopedAllocationCount allocations;
+        velvra::test::ScopedAllocationCount allocations;
         runBlocks (40);
         EXPECT_EQ (allocations.count(), 0);
     }

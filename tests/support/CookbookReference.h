@@ -7,7 +7,7 @@
 #include <complex>
 #include <numbers>
 
-namespace testsupport
+namespace velvra::test
 {
 struct Section
 {
@@ -48,4 +48,4 @@ inline Section passSection (bool high, double f, double sr)
         return { (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al };
     return { (1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al };
 }
-} // namespace testsupport
+} // namespace velvra::test

@@ -7,13 +7,13 @@
 #include <numbers>
 #include <vector>
 
-namespace testsupport
+namespace velvra::test
 {
 inline std::vector<float> sine (double frequency, double sampleRate, int length, double amplitude = 0.5)
 {
-    std::vector<float> x ((size_t) length);
+    std::vector<float> x (static_cast<size_t> (length));
     for (int n = 0; n < length; ++n)
-        x[(size_t) n] = (float) (amplitude * std::cos (2.0 * std::numbers::pi * frequency * n / sampleRate));
+        x[static_cast<size_t> (n)] = static_cast<float> (amplitude * std::cos (2.0 * std::numbers::pi * frequency * n / sampleRate));
     return x;
 }
 
@@ -22,7 +22,7 @@ inline std::complex<double> bin (const std::vector<float>& x, double frequency, 
 {
     std::complex<double> sum;
     for (int n = start; n < start + length; ++n)
-        sum += (double) x[(size_t) n] * std::polar (1.0, -2.0 * std::numbers::pi * frequency * n / sampleRate);
+        sum += static_cast<double> (x[(size_t) n]) * std::polar (1.0, -2.0 * std::numbers::pi * frequency * n / sampleRate);
     return sum;
 }
 
@@ -40,7 +40,7 @@ inline double toneFrequency (const std::vector<float>& x, double sampleRate, int
     int crossings = 0;
     for (int n = start + 1; n < start + length; ++n)
     {
-        const double a = x[(size_t) n - 1], b = x[(size_t) n];
+        const double a = x[static_cast<size_t> (n) - 1], b = x[static_cast<size_t> (n)];
         if (a < 0.0 && b >= 0.0)
         {
             const double t = (n - 1) + a / (a - b);
@@ -65,4 +65,4 @@ inline bool allFinite (const std::vector<float>& x)
             return false;
     return true;
 }
-} // namespace testsupport
+} // namespace velvra::test
