@@ -619,7 +619,7 @@ TEST (MultiTapDelay, NoNaNInfOrSubnormalsAtAnyRateOrBlockSize)
 
 TEST (MultiTapDelay, ProcessingAllocatesNothing)
 {
-    if (! testsupport::ScopedAllocationCount::isAvailable())
+    if (! velvra::test::ScopedAllocationCount::isAvailable())
         GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
 
     DelayRig rig;
@@ -640,7 +640,7 @@ TEST (MultiTapDelay, ProcessingAllocatesNothing)
         for (int i = 0; i < 1024; ++i)
             buffer.setSample (ch, i, random.nextFloat() - 0.5f);
 
-    testsupport::ScopedAllocationCount allocations;
+    velvra::test::ScopedAllocationCount allocations;
     for (int round = 0; round < 12; ++round)
     {
         rig.set ("delay_mode", float (round % 3));
