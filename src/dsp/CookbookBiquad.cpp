@@ -1,5 +1,6 @@
 #include "dsp/CookbookBiquad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,9 +19,11 @@ namespace
                  static_cast<float> (d.a1 / d.a0), static_cast<float> (d.a2 / d.a0) };
     }
 
+    // Design frequencies at or above Nyquist (a 12 kHz shelf at 22.05 kHz, say) would give
+    // unstable or meaningless sections; they are held just below it instead.
     double omegaOf (double frequency, double sampleRate) noexcept
     {
-        return 2.0 * std::numbers::pi * frequency / sampleRate;
+        return 2.0 * std::numbers::pi * std::min (frequency, 0.49 * sampleRate) / sampleRate;
     }
 
     double amplitudeOf (double gainDb) noexcept { return std::pow (10.0, gainDb / 40.0); }

@@ -12,6 +12,7 @@
 
 #include "dsp/DelayTone.h"
 #include "dsp/Ducker.h"
+#include "dsp/MultiTapDelay.h"
 #include "dsp/PreDelay.h"
 #include "dsp/StereoPitchDetune.h"
 #include "dsp/StereoRotator.h"
@@ -50,6 +51,7 @@ public:
 
     velvra::PreDelay preDelay;
     velvra::StereoPitchDetune pitchDetune; // also the single-mode right-channel delay
+    velvra::MultiTapDelay multiTapDelay;
     velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
     // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
@@ -123,7 +125,11 @@ private:
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
 
     void resetRotators() noexcept;
+    struct ChainSwitches;
     void runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept;
+    void runDelayBlock (juce::AudioBuffer<float>& working, const ChainSwitches&, double tempo) noexcept;
+    void runMotion (juce::AudioBuffer<float>& working, double tempo) noexcept;
+    void runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches&) noexcept;
 
     ProcessorParams params;
     float energySmoother = 0.0f; // audio thread only

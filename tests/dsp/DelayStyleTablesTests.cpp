@@ -336,3 +336,30 @@ TEST (DelayStyleTables, OldTapeFeedbackWobblesTwoPercentAt07Hz)
     }
     EXPECT_LT (residual, 0.002) << "the level moves only with the 0.7 Hz wobble";
 }
+
+// At low sample rates some design frequencies (the 12 kHz and 8 kHz shelves) lie above
+// Nyquist; every style must still stay finite and bounded, in its output and its loop.
+TEST (DelayStyleTables, StylesStayBoundedAtLowSampleRates)
+{
+    for (double sr : { 16000.0, 22050.0 })
+    {
+        const auto tables = preparedTables (sr);
+        const auto saturation = DelaySaturation::fromAmount (0.5f);
+        std::minstd_rand random (3);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+
+        for (int style = 0; style <= kLoFi; ++style)
+        {
+            DelayStyleState outputState, feedbackState;
+            float peak = 0.0f;
+            for (int n = 0; n < int (sr); ++n)
+            {
+                const float x = noise (random);
+                peak = std::max ({ peak, std::abs (tables.styleOutput (outputState, style, x, saturation)),
+                                   std::abs (tables.styleFeedback (feedbackState, style, x)) });
+            }
+            EXPECT_TRUE (std::isfinite (peak)) << "style " << style << " at " << sr;
+            EXPECT_LT (peak, 4.0f) << "style " << style << " at " << sr;
+        }
+    }
+}
