@@ -46,7 +46,7 @@ juce::String hostedParameterId (juce::AudioProcessorParameter* p)
 
 bool hostedIdMatches (const juce::String& hosted, const juce::String& id)
 {
-    return hosted == id || hosted.endsWith (":" + id) || hosted.endsWith ("#" + id) || hosted.endsWith ("/" + id);
+    return hosted == id || hosted.endsWith (":" + id);
 }
 
 juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance& instance)

@@ -21,7 +21,7 @@ const std::vector<ExpectedParameter>& expectedParameters();
 // The ID the host gives a parameter (empty for a parameter that is not a hosted one).
 juce::String hostedParameterId (juce::AudioProcessorParameter*);
 
-// True when the host's parameter ID is the string ID itself or a URI ending with it.
+// True when the host's parameter ID is the string ID itself or a URI ending in ":" and it.
 bool hostedIdMatches (const juce::String& hostedId, const juce::String& id);
 
 // The hosted parameter for a declared ID (by ID, else by its display name), or null.
