@@ -1,0 +1,273 @@
+#include "RenderOptions.h"
+
+#include "NumberText.h"
+
+namespace velvra::cli
+{
+namespace
+{
+// Each step returns the problem it found as one line, or an empty string.
+using Problem = juce::String;
+
+juce::String span (double low, double high)
+{
+    return formatNumber (float (low)) + " to " + formatNumber (float (high));
+}
+
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const juce::StringArray& argsToRead) : args (argsToRead) {}
+
+    bool atEnd() const { return index >= args.size(); }
+    juce::String next() { return args[index++]; }
+
+    // The value of an option given as "--name value" or "--name=value"; empty when missing.
+    std::optional<juce::String> valueOf (const std::optional<juce::String>& inlineValue)
+    {
+        if (inlineValue)
+            return inlineValue;
+
+        if (atEnd())
+            return std::nullopt;
+
+        return next();
+    }
+
+private:
+    const juce::StringArray& args;
+    int index = 0;
+};
+
+template <typename Number>
+Problem readNumber (const std::optional<Number>& value, Number low, Number high, const juce::String& name,
+                    const juce::String& what, const juce::String& text, Number& target)
+{
+    if (! value || *value < low || *value > high)
+        return name + " takes " + what + ", got '" + text + "'";
+
+    target = *value;
+    return {};
+}
+
+juce::String suggestionText (const ParameterList& parameters, const juce::String& id)
+{
+    const auto close = closeParameterIds (parameters, id);
+
+    if (close.isEmpty())
+        return " (--list-params shows them all)";
+
+    return "; did you mean " + close.joinIntoString (", ") + "?";
+}
+
+Problem readSetting (const ParameterList& parameters, const juce::String& text, std::vector<ParameterSetting>& settings)
+{
+    const int equals = text.indexOfChar ('=');
+    if (equals <= 0)
+        return "--set takes ID=VALUE, got '" + text + "'";
+
+    const auto id = text.substring (0, equals).trim();
+    const auto valueText = text.substring (equals + 1).trim();
+
+    auto* parameter = findParameter (parameters, id);
+    if (parameter == nullptr)
+        return "unknown parameter '" + id + "'" + suggestionText (parameters, id);
+
+    const auto value = readPlainValue (*parameter, valueText);
+    if (! value)
+        return "'" + valueText + "' is not a value of " + id + " (range " + describeRange (*parameter) + ")";
+
+    if (! isInRange (*parameter, *value))
+        return id + "=" + valueText + " is outside the range " + describeRange (*parameter);
+
+    settings.push_back ({ id, *value });
+    return {};
+}
+
+Problem readFiles (const juce::StringArray& files, RenderOptions& options)
+{
+    if (files.size() > 2)
+        return "unexpected argument '" + files[2] + "' (give one input and one output file)";
+
+    if (files.size() < 2)
+        return files.isEmpty() ? "missing input and output files (see --help)" : "missing output file (see --help)";
+
+    if (files[0].isEmpty() || files[1].isEmpty())
+        return "a file name is empty";
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    options.input = cwd.getChildFile (files[0]);
+    options.output = cwd.getChildFile (files[1]);
+
+    if (! options.output.hasFileExtension ("wav"))
+        return "the output must be a .wav file, got '" + files[1] + "'";
+
+    if (options.output == options.input || options.output.getLinkedTarget() == options.input.getLinkedTarget())
+        return "the output would replace the input '" + files[0] + "'";
+
+    return {};
+}
+
+// One option that takes a value; `value` is its text.
+Problem readValueOption (const juce::String& name, const juce::String& value, const ParameterList& parameters,
+                         RenderOptions& options)
+{
+    if (name == "--set")
+        return readSetting (parameters, value, options.settings);
+
+    if (name == "--block")
+    {
+        juce::int64 blockSize = 0;
+        auto problem = readNumber (parseInteger (value), juce::int64 (RenderOptions::kMinBlockSize),
+                                   juce::int64 (RenderOptions::kMaxBlockSize), name,
+                                   "a whole number of samples from " + span (RenderOptions::kMinBlockSize, RenderOptions::kMaxBlockSize), value, blockSize);
+        options.blockSize = int (blockSize);
+        return problem;
+    }
+
+    if (name == "--bpm")
+    {
+        double bpm = 0.0;
+        auto problem = readNumber (parseDecimal (value), RenderOptions::kMinBpm, RenderOptions::kMaxBpm, name,
+                                   "a tempo from " + span (RenderOptions::kMinBpm, RenderOptions::kMaxBpm) + " beats per minute", value, bpm);
+        options.bpm = bpm;
+        return problem;
+    }
+
+    if (name == "--tail")
+    {
+        double seconds = 0.0;
+        auto problem = readNumber (parseDecimal (value), 0.0, RenderOptions::kMaxTailSeconds, name,
+                                   "seconds from " + span (0.0, RenderOptions::kMaxTailSeconds), value, seconds);
+        options.tailSeconds = seconds;
+        return problem;
+    }
+
+    if (name == "--bits")
+    {
+        if (value != "24" && value != "32")
+            return name + " takes 24 or 32, got '" + value + "'";
+
+        options.outputBits = value.getIntValue();
+        return {};
+    }
+
+    jassert (name == "--seed");
+    juce::int64 seed = 0;
+    auto problem = readNumber (parseInteger (value), juce::int64 (0), juce::int64 (0xffffffffLL), name,
+                               juce::String ("a whole number from 0 to 4294967295"), value, seed);
+    options.seed = std::uint32_t (seed);
+    return problem;
+}
+
+Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
+{
+    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed" };
+
+    ArgumentReader reader (args);
+    juce::StringArray files;
+    bool noTempo = false, bpmGiven = false, onlyFiles = false;
+
+    while (! reader.atEnd())
+    {
+        const auto arg = reader.next();
+
+        if (onlyFiles || ! arg.startsWith ("-") || arg == "-")
+        {
+            files.add (arg);
+            continue;
+        }
+
+        if (arg == "--")
+        {
+            onlyFiles = true;
+            continue;
+        }
+
+        const int equals = arg.indexOfChar ('=');
+        const auto name = equals > 0 ? arg.substring (0, equals) : arg;
+        const auto inlineValue = equals > 0 ? std::optional<juce::String> (arg.substring (equals + 1)) : std::nullopt;
+
+        if (valueOptions.contains (name))
+        {
+            const auto value = reader.valueOf (inlineValue);
+            if (! value)
+                return name + " needs a value";
+
+            if (auto problem = readValueOption (name, *value, parameters, options); problem.isNotEmpty())
+                return problem;
+
+            bpmGiven = bpmGiven || name == "--bpm";
+            continue;
+        }
+
+        bool* flag = name == "-h" || name == "--help" ? &options.showHelp
+                     : name == "--list-params"        ? &options.listParameters
+                     : name == "--no-tempo"           ? &noTempo
+                                                      : nullptr;
+        if (flag == nullptr)
+            return "unknown option '" + name + "' (see --help)";
+
+        if (inlineValue)
+            return name + " takes no value";
+
+        *flag = true;
+    }
+
+    if (noTempo && bpmGiven)
+        return "--bpm and --no-tempo exclude each other";
+
+    if (noTempo)
+        options.bpm.reset();
+
+    if (options.showHelp)
+        return {};
+
+    if (options.listParameters)
+        return files.isEmpty() ? Problem() : "--list-params takes no files, got '" + files[0] + "'";
+
+    return readFiles (files, options);
+}
+} // namespace
+
+ParsedOptions parseRenderOptions (const juce::StringArray& args, const ParameterList& parameters)
+{
+    ParsedOptions result;
+    result.error = parseInto (result.options, args, parameters);
+    return result;
+}
+
+juce::String usageText (double processorTailSeconds)
+{
+    return "Usage: velvra-render [options] INPUT OUTPUT\n"
+           "       velvra-render [--set ID=VALUE ...] --list-params\n"
+           "\n"
+           "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
+           "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
+           "input's sample rate. A mono input feeds both channels. The input is never changed;\n"
+           "OUTPUT appears only when the whole render succeeded.\n"
+           "\n"
+           "Options:\n"
+           "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
+           "                  a number in its range; a choice takes its index or item name,\n"
+           "                  a switch on/off or 1/0; values snap to the parameter's step\n"
+           "  --block N       block size in samples, " + span (RenderOptions::kMinBlockSize, RenderOptions::kMaxBlockSize)
+           + " (default " + juce::String (RenderOptions().blockSize) + ")\n"
+           "  --bpm X         host tempo in beats per minute, " + span (RenderOptions::kMinBpm, RenderOptions::kMaxBpm)
+           + " (default " + formatNumber (float (*RenderOptions().bpm)) + ")\n"
+           "  --no-tempo      the host reports no tempo\n"
+           "  --tail S        render exactly S seconds (" + span (0.0, RenderOptions::kMaxTailSeconds)
+           + ") after the input ends;\n"
+           "                  default: until the output stays below -90 dBFS for one second,\n"
+           "                  at most " + formatNumber (float (processorTailSeconds)) + " s\n"
+           "  --bits N        output samples: 32 (float, default) or 24 (integer)\n"
+           "  --seed N        seed for the processor's random values, 0 to 4294967295\n"
+           "                  (reserved: accepted, not yet used by the processor)\n"
+           "  --list-params   list the parameters (ID, name, default, current value, range)\n"
+           "                  after any --set, and exit\n"
+           "  -h, --help      show this help and exit\n"
+           "\n"
+           "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"
+           "when interrupted (SIGINT, SIGTERM).\n";
+}
+} // namespace velvra::cli

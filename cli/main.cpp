@@ -1,1 +1,141 @@
-int main() { return 0; }
+// velvra-render: renders an audio file through the Velvra processor offline.
+// Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal when stopped.
+// Every error is one line on stderr; progress goes to stderr only when it is a terminal.
+#include "RenderOptions.h"
+#include "Renderer.h"
+
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+enum ExitCode
+{
+    exitDone = 0,
+    exitRenderFailed = 1,
+    exitBadCommandLine = 2,
+    exitSignalBase = 128
+};
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop (int signal)
+{
+    stopSignal = signal;
+}
+
+// One progress line on a terminal, rewritten in place a few times a second.
+class ProgressLine
+{
+public:
+    void update (const velvra::cli::RenderProgress& progress)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now - lastUpdate < 200)
+            return;
+
+        lastUpdate = now;
+        const double inputSeconds = double (progress.inputLength) / progress.sampleRate;
+        juce::String text;
+
+        if (progress.inputSamplesDone < progress.inputLength)
+            text << "rendering " << juce::String (double (progress.inputSamplesDone) / progress.sampleRate, 1) << " of "
+                 << juce::String (inputSeconds, 1) << " s ("
+                 << juce::roundToInt (100.0 * double (progress.inputSamplesDone) / double (progress.inputLength)) << "%)";
+        else
+            text << "rendering the tail: " << juce::String (double (progress.tailSamplesDone) / progress.sampleRate, 1) << " s";
+
+        std::cerr << "\r\033[K" << text << std::flush;
+        shown = true;
+    }
+
+    void end()
+    {
+        if (shown)
+            std::cerr << "\r\033[K" << std::flush;
+        shown = false;
+    }
+
+private:
+    juce::uint32 lastUpdate = 0;
+    bool shown = false;
+};
+
+void printError (const juce::String& message)
+{
+    std::cerr << "velvra-render: " << message << std::endl;
+}
+
+int run (const juce::StringArray& args)
+{
+    MoravelAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    const auto parsed = velvra::cli::parseRenderOptions (args, parameters);
+
+    if (! parsed.ok())
+    {
+        printError (parsed.error);
+        return exitBadCommandLine;
+    }
+
+    const auto& options = parsed.options;
+
+    if (options.showHelp)
+    {
+        std::cout << velvra::cli::usageText (processor.getTailLengthSeconds());
+        return exitDone;
+    }
+
+    for (const auto& setting : options.settings)
+        velvra::cli::setPlainValue (*velvra::cli::findParameter (parameters, setting.id), setting.value);
+
+    if (options.listParameters)
+    {
+        std::cout << velvra::cli::formatParameterList (parameters);
+        return exitDone;
+    }
+
+    ProgressLine progressLine;
+    velvra::cli::RenderHooks hooks;
+    hooks.shouldStop = [] { return stopSignal != 0; };
+
+    if (isatty (STDERR_FILENO) != 0)
+        hooks.progress = [&progressLine] (const velvra::cli::RenderProgress& progress) { progressLine.update (progress); };
+
+    const auto outcome = velvra::cli::renderFile (processor, options, hooks);
+    progressLine.end();
+
+    switch (outcome.status)
+    {
+        case velvra::cli::RenderStatus::done:
+            return exitDone;
+
+        case velvra::cli::RenderStatus::failed:
+            printError (outcome.error);
+            return exitRenderFailed;
+
+        case velvra::cli::RenderStatus::stopped:
+            break;
+    }
+
+    printError ("stopped by a signal; no output written");
+    return exitSignalBase + int (stopSignal);
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    // Constructing the processor needs JUCE's message manager, as inside a host.
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return run (args);
+}

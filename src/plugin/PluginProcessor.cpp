@@ -15,6 +15,7 @@ MoravelAudioProcessor::MoravelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
+    resetRotators();
 }
 
 MoravelAudioProcessor::~MoravelAudioProcessor() = default;
@@ -23,8 +24,18 @@ const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
 
 void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    juce::ignoreUnused (sampleRate);
     const int maxBlock = juce::jmax (1, samplesPerBlock);
+
+    preDelay.bind (parameterTree);
+    preDelay.prepare (sampleRate);
+
+    rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
+    rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
+    rotator1.prepare (sampleRate);
+    rotator2.prepare (sampleRate);
+
+    ducker.bind (parameterTree);
+    ducker.prepare (sampleRate);
 
     setLatencySamples (0);
     bindProcessorParameters();
@@ -36,7 +47,23 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 }
 
-void MoravelAudioProcessor::releaseResources() {}
+void MoravelAudioProcessor::releaseResources()
+{
+    preDelay.release();
+}
+
+void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
+{
+    rotator1.setSeed (seed);
+    rotator2.setSeed (seed + 1);
+    resetRotators();
+}
+
+void MoravelAudioProcessor::resetRotators() noexcept
+{
+    rotator1.reset (0.25);
+    rotator2.reset (0.75);
+}
 
 void MoravelAudioProcessor::bindProcessorParameters()
 {
@@ -125,6 +152,9 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     const double tempo = readBlockTempo();
 
+    if (rotatorResetRequested.exchange (false, std::memory_order_acq_rel))
+        resetRotators();
+
     auto output = getBusBuffer (buffer, false, 0);
     auto input = getBusBuffer (buffer, true, 0);
 
@@ -163,8 +193,7 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (params.detuneCents != nullptr)
         params.detuneCents->store (0.0f, std::memory_order_relaxed);
 
-    // The module chain (pre-delay, detune, delay, motion, reverb, ducker) runs here on
-    // `output` with `tempo` as its stages are built; until then the block passes through.
+    runModuleChain (output, tempo);
 
     applyTrim (output, params.outputGain);
 
@@ -181,6 +210,23 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     publishValues (output, numSamples, tempo);
+}
+
+void MoravelAudioProcessor::runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept
+{
+    const bool motionOn = isOn (params.motionActive, true);
+
+    preDelay.setTempo (tempo);
+    preDelay.process (working);
+
+    // Delay and reverb join the routing as they are built; motion alone moves the bus.
+    if (motionOn)
+    {
+        rotator1.setTempo (tempo);
+        rotator1.process (working);
+    }
+
+    ducker.process (working, dryBuffer, hostBpm.load (std::memory_order_relaxed));
 }
 
 void MoravelAudioProcessor::publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept

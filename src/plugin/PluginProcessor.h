@@ -10,6 +10,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/Ducker.h"
+#include "dsp/PreDelay.h"
+#include "dsp/StereoRotator.h"
+
 #include <atomic>
 
 class MoravelAudioProcessor : public juce::AudioProcessor
@@ -41,6 +45,9 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     juce::AudioProcessorValueTreeState parameterTree;
+
+    velvra::PreDelay preDelay;
+    velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
     // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
     juce::AudioBuffer<float> effectInputBuffer, dryBuffer, scratchBufferA, scratchBufferB;
@@ -94,14 +101,28 @@ public:
     };
     const ProcessorParams& processorParams() const noexcept { return params; }
 
+    velvra::Ducker ducker;
+
+    // Makes every random source of the plug-in reproducible (tests, the renderer's --seed).
+    // Message thread, audio stopped.
+    void seedRandomSources (juce::int64 seed);
+
+    // Restarts both rotators at their start phases (a quarter and three quarters into their
+    // cycles). Any thread: the audio thread performs it at the start of its next block.
+    void requestRotatorReset() noexcept { rotatorResetRequested.store (true, std::memory_order_release); }
+
 private:
     void bindProcessorParameters();
     double readBlockTempo() noexcept;
     void refreshAfterRestore(); // message thread, after setStateInformation
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
 
+    void resetRotators() noexcept;
+    void runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept;
+
     ProcessorParams params;
     float energySmoother = 0.0f; // audio thread only
+    std::atomic<bool> rotatorResetRequested { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MoravelAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoravelAudioProcessor)

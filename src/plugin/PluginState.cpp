@@ -98,6 +98,8 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void MoravelAudioProcessor::refreshAfterRestore()
 {
+    requestRotatorReset();
+
     juce::WeakReference<MoravelAudioProcessor> weakThis (this);
     juce::Timer::callAfterDelay (kRestoringWindowMs, [weakThis]
     {

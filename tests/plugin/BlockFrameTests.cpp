@@ -74,25 +74,49 @@ TEST (BlockFrame, InputGainDoesNotReachTheDryPath)
             ASSERT_FLOAT_EQ (out.getSample (ch, i), in.getSample (ch, i));
 }
 
-TEST (BlockFrame, TrimsAndMixScaleTheProcessedPart)
+TEST (BlockFrame, OutputTrimAndMasterMixActOnTheProcessedPart)
 {
-    // With the chain passing audio through, processed == input × input trim × output trim,
-    // and the master mix blends it with the untrimmed dry copy.
-    ProcessorHarness h;
-    h.set ("input_gain", 6.0f);
-    h.set ("output_gain", -12.0f);
-    h.set ("wet_dry", 0.25f);
-    auto in = h.sine (-12.0f);
-    auto out = in;
-    h.process (out);
-    const float g = std::pow (10.0f, 6.0f / 20.0f) * std::pow (10.0f, -12.0f / 20.0f);
-    for (int i = 0; i < in.getNumSamples(); i += 17)
-        EXPECT_NEAR (out.getSample (0, i), in.getSample (0, i) * (0.25f * g + 0.75f), 1e-5f);
+    // Three instances with the same seed and settings but for the trim and the mix: the
+    // output trim scales the processed signal only, and the mix blends it with the dry input.
+    auto render = [] (float outputDb, float wetDry)
+    {
+        ProcessorHarness h;
+        h.processor.seedRandomSources (7);
+        h.set ("output_gain", outputDb);
+        h.set ("wet_dry", wetDry);
+        std::vector<juce::AudioBuffer<float>> blocks;
+        for (int i = 0; i < 8; ++i)
+        {
+            auto b = h.sine (-12.0f);
+            h.process (b);
+            blocks.push_back (b);
+        }
+        return blocks;
+    };
+    const auto reference = render (0.0f, 1.0f);
+    const auto trimmed = render (-12.0f, 1.0f);
+    const auto mixed = render (0.0f, 0.25f);
+
+    ProcessorHarness signal; // the same input the renders saw
+    const float g = std::pow (10.0f, -12.0f / 20.0f);
+    for (size_t b = 0; b < reference.size(); ++b)
+    {
+        const auto in = signal.sine (-12.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < in.getNumSamples(); i += 7)
+            {
+                const float wet = reference[b].getSample (ch, i);
+                ASSERT_NEAR (trimmed[b].getSample (ch, i), wet * g, 1e-6f);
+                ASSERT_NEAR (mixed[b].getSample (ch, i), 0.25f * wet + 0.75f * in.getSample (ch, i), 1e-6f);
+            }
+    }
 }
 
 TEST (BlockFrame, MetersApproachTheirTargetsAndFallByAFifthPerBlock)
 {
+    // With the mix fully dry the output is the input, so both meters see a known signal.
     ProcessorHarness h;
+    h.set ("wet_dry", 0.0f);
     for (int i = 0; i < 60; ++i)
     {
         auto b = h.sine (-2.0f); // above -3 dB: the meter target is exactly 1
@@ -111,6 +135,7 @@ TEST (BlockFrame, MetersApproachTheirTargetsAndFallByAFifthPerBlock)
 
     // A -26.5 dB sine sits halfway up the meter scale: (-26.5 + 50) / 47 = 0.5.
     ProcessorHarness mid;
+    mid.set ("wet_dry", 0.0f);
     for (int i = 0; i < 80; ++i)
     {
         auto b = mid.sine (-26.5f, 1000.0);

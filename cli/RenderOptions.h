@@ -1,0 +1,52 @@
+// The command line of velvra-render, read into a plain record. Parsing checks every option
+// and every --set against the processor's parameters and reports the first problem as one
+// line of text; it opens no file and renders nothing. Message thread.
+#pragma once
+
+#include "RenderParameters.h"
+#include "dsp/TempoSync.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velvra::cli
+{
+struct ParameterSetting
+{
+    juce::String id;
+    float value = 0.0f; // plain units, inside the parameter's range
+};
+
+struct RenderOptions
+{
+    static constexpr int kMinBlockSize = 1, kMaxBlockSize = 8192;
+    static constexpr double kMinBpm = 1.0, kMaxBpm = 999.0;
+    static constexpr double kMaxTailSeconds = 3600.0;
+
+    bool showHelp = false;
+    bool listParameters = false;
+    juce::File input, output;
+    int blockSize = 512;                 // samples per processBlock call
+    // The host tempo; empty with --no-tempo, when the play head reports none. By default the
+    // processor's own fallback tempo, so that both renders agree on synced times.
+    std::optional<double> bpm = tempo::kDefaultTempo;
+    std::optional<double> tailSeconds;   // empty: until one quiet second, at most the processor's tail
+    int outputBits = 32;                 // 32: float samples; 24: integer samples
+    std::optional<std::uint32_t> seed;   // reserved for the processor's random values
+    std::vector<ParameterSetting> settings; // in command-line order; a later one wins
+};
+
+struct ParsedOptions
+{
+    RenderOptions options;
+    juce::String error; // empty when the command line was good
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// args excludes the program name. Relative paths resolve against the working directory.
+ParsedOptions parseRenderOptions (const juce::StringArray& args, const ParameterList& parameters);
+
+juce::String usageText (double processorTailSeconds);
+} // namespace velvra::cli

@@ -1,0 +1,277 @@
+// velvra-render run as a program on small generated files: what it writes (rate, length,
+// channels, sample format, tail), and that every bad input fails with one line on stderr,
+// a non-zero exit, no output file and the input untouched. Nothing here assumes what the
+// processor does to the sound.
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String text; // the stream that was asked for
+};
+
+RunResult runRender (const juce::StringArray& args, int streams = juce::ChildProcess::wantStdErr)
+{
+    juce::StringArray command { VELVRA_RENDER_PATH };
+    command.addArray (args);
+
+    juce::ChildProcess process;
+    if (! process.start (command, streams))
+        return {};
+
+    RunResult result;
+    result.text = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    result.exitCode = int (process.getExitCode());
+    return result;
+}
+
+struct AudioFacts
+{
+    int channels = 0;
+    double sampleRate = 0.0;
+    juce::int64 length = 0;
+    int bits = 0;
+    bool isFloat = false;
+    bool finite = true;
+    float lastSecondPeak = 0.0f; // largest magnitude in the final second
+};
+
+AudioFacts readFacts (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return {};
+
+    AudioFacts facts { int (reader->numChannels), reader->sampleRate, reader->lengthInSamples,
+                       int (reader->bitsPerSample), reader->usesFloatingPointData };
+
+    juce::AudioBuffer<float> audio (int (reader->numChannels), int (reader->lengthInSamples));
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+
+    const auto lastSecondStart = std::max<juce::int64> (0, facts.length - juce::int64 (facts.sampleRate));
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const float sample = audio.getSample (ch, i);
+            facts.finite = facts.finite && std::isfinite (sample);
+            if (i >= lastSecondStart)
+                facts.lastSecondPeak = std::max (facts.lastSecondPeak, std::abs (sample));
+        }
+
+    return facts;
+}
+
+class RenderCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velvra-render-test", {});
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    // A sine at -6 dBFS, ending abruptly on a loud sample.
+    juce::File writeInput (const juce::String& name, int channels, double sampleRate, int length, int bits = 16)
+    {
+        const auto file = folder.getChildFile (name);
+        std::unique_ptr<juce::AudioFormat> format;
+        if (file.hasFileExtension ("aiff"))
+            format = std::make_unique<juce::AiffAudioFormat>();
+        else
+            format = std::make_unique<juce::WavAudioFormat>();
+
+        juce::AudioBuffer<float> audio (channels, length);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < length; ++i)
+                audio.setSample (ch, i, 0.5f * float (std::sin (2.0 * juce::MathConstants<double>::pi * 441.0 * (i + 10) / sampleRate)));
+
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format->createWriterFor (stream.get(), sampleRate, juce::uint32 (channels), bits, {}, 0));
+        if (writer != nullptr)
+        {
+            stream.release();
+            writer->writeFromAudioSampleBuffer (audio, 0, length);
+        }
+        return file;
+    }
+
+    // Sorted names, hidden files too: a temporary file left behind would show here.
+    juce::String folderContents() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names.joinIntoString (" ");
+    }
+
+    juce::File folder;
+};
+
+TEST_F (RenderCommandTest, KeepsRateAndLengthAndGivesStereo)
+{
+    struct Case
+    {
+        const char* input;
+        int channels;
+        double sampleRate;
+        int length;
+        const char* block;
+        const char* tail;
+        juce::int64 tailSamples;
+    };
+
+    const Case cases[] {
+        { "mono.wav", 1, 44100.0, 10000, "100", "0.25", 11025 },   // a partial last block
+        { "stereo.aiff", 2, 48000.0, 4096, "1024", "0", 0 },       // whole blocks, no tail
+        { "low.wav", 2, 22050.0, 3000, "8192", "0.5", 11025 },     // one block longer than the input
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        const auto input = writeInput (c.input, c.channels, c.sampleRate, c.length);
+        juce::MemoryBlock before;
+        input.loadFileAsData (before);
+        const auto output = folder.getChildFile ("out.wav");
+
+        const auto run = runRender ({ "--block", c.block, "--tail", c.tail, input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.text;
+        EXPECT_TRUE (run.text.isEmpty()) << run.text; // stderr is no terminal: no progress
+
+        const auto facts = readFacts (output);
+        EXPECT_EQ (facts.channels, 2);
+        EXPECT_DOUBLE_EQ (facts.sampleRate, c.sampleRate);
+        EXPECT_EQ (facts.length, c.length + c.tailSamples);
+        EXPECT_EQ (facts.bits, 32);
+        EXPECT_TRUE (facts.isFloat);
+        EXPECT_TRUE (facts.finite);
+
+        juce::MemoryBlock after;
+        input.loadFileAsData (after);
+        EXPECT_TRUE (before == after);
+        juce::StringArray expectedFiles { c.input, "out.wav" };
+        expectedFiles.sort (false);
+        EXPECT_EQ (folderContents(), expectedFiles.joinIntoString (" "));
+
+        ASSERT_TRUE (output.deleteFile());
+        ASSERT_TRUE (input.deleteFile());
+    }
+}
+
+// The default tail runs until one quiet second has been written, at most 30 s.
+TEST_F (RenderCommandTest, DefaultTailEndsOnAQuietSecond)
+{
+    const double sampleRate = 8000.0;
+    const auto input = writeInput ("in.wav", 1, sampleRate, 4000);
+    const auto output = folder.getChildFile ("out.wav");
+
+    const auto run = runRender ({ input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.text;
+
+    const auto facts = readFacts (output);
+    const auto tail = facts.length - 4000;
+    EXPECT_GE (tail, juce::int64 (sampleRate));
+    EXPECT_LE (tail, juce::int64 (30.0 * sampleRate));
+    EXPECT_TRUE (facts.finite);
+
+    if (tail < juce::int64 (30.0 * sampleRate))
+    {
+        EXPECT_LT (facts.lastSecondPeak, std::pow (10.0f, -90.0f / 20.0f));
+    }
+}
+
+TEST_F (RenderCommandTest, TwentyFourBitOnRequest)
+{
+    const auto input = writeInput ("in.wav", 2, 96000.0, 2000, 24);
+    const auto output = folder.getChildFile ("out.wav");
+
+    const auto run = runRender ({ "--bits", "24", "--tail", "0", "--bpm", "90", "--set", "reverb_style=Gated",
+                                  input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.text;
+
+    const auto facts = readFacts (output);
+    EXPECT_EQ (facts.bits, 24);
+    EXPECT_FALSE (facts.isFloat);
+    EXPECT_EQ (facts.channels, 2);
+    EXPECT_EQ (facts.length, 2000);
+}
+
+TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
+{
+    const auto wav = writeInput ("in.wav", 1, 44100.0, 1000);
+    writeInput ("six.wav", 6, 44100.0, 1000);
+    folder.getChildFile ("notes.wav").replaceWithText ("not audio at all\n");
+    folder.getChildFile ("sub").createDirectory();
+    folder.getChildFile ("folder.wav").createDirectory();
+
+    auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const auto out = path ("out.wav");
+
+    const std::vector<juce::StringArray> cases {
+        { path ("missing.wav"), out },
+        { path ("notes.wav"), out },
+        { path ("sub"), out },
+        { path ("six.wav"), out },
+        { path ("in.wav"), path ("nowhere/out.wav") },
+        { path ("in.wav"), path ("folder.wav") },
+        { "--set", "reverb_decy=2", path ("in.wav"), out },
+        { "--set", "reverb_decay=99", path ("in.wav"), out },
+        { path ("in.wav"), out, "--block" },
+        { "--tempo", "120", path ("in.wav"), out },
+        { path ("in.wav") },
+    };
+
+    juce::MemoryBlock before;
+    wav.loadFileAsData (before);
+    const auto contents = folderContents();
+
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto run = runRender (args);
+
+        EXPECT_NE (run.exitCode, 0);
+        EXPECT_TRUE (run.text.startsWith ("velvra-render: ")) << run.text;
+        EXPECT_TRUE (run.text.endsWith ("\n"));
+        EXPECT_EQ (run.text.trimEnd().indexOfChar ('\n'), -1) << run.text;
+        EXPECT_EQ (folderContents(), contents);
+    }
+
+    juce::MemoryBlock after;
+    wav.loadFileAsData (after);
+    EXPECT_TRUE (before == after);
+}
+
+TEST_F (RenderCommandTest, HelpAndParameterList)
+{
+    const auto help = runRender ({ "--help" }, juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.text.startsWith ("Usage: velvra-render"));
+
+    const auto list = runRender ({ "--set", "delay_style=Tube", "--list-params" }, juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (list.exitCode, 0);
+
+    juce::StringArray lines;
+    lines.addLines (list.text.trimEnd());
+    ASSERT_EQ (lines.size(), 73); // a header and the 72 parameters
+
+    const auto* row = std::find_if (lines.begin(), lines.end(), [] (const juce::String& line) { return line.startsWith ("delay_style "); });
+    ASSERT_NE (row, lines.end());
+    EXPECT_TRUE (row->contains ("0 Digital")) << *row; // default
+    EXPECT_TRUE (row->contains ("3 Tube")) << *row;    // current, after --set
+    EXPECT_TRUE (row->contains ("0 to 4 (Digital, Studio Tape, Old Tape, Tube, Lo-Fi)")) << *row;
+}
+} // namespace
