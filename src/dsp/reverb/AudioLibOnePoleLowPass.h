@@ -1,0 +1,26 @@
+// AudioLib::OnePoleLowPass: a 64-bit one-pole low-pass (6 dB/octave, -3 dB at the cutoff).
+// A cutoff at or above half the sample rate is stored as 0.499 × sample rate. Fed exact
+// zeros, it settles to exactly 0 once its memory is below 1e-12 in magnitude, so a silent
+// input never leaves it ringing in the subnormal range.
+// Thread: whoever owns it (the reverb runs it on the audio thread); never allocates.
+#pragma once
+
+namespace AudioLib
+{
+class OnePoleLowPass
+{
+public:
+    OnePoleLowPass (double sampleRate, double cutoffHz) noexcept;
+
+    void SetCutoff (double hz) noexcept;
+
+    // output may be the same array as input.
+    void Process (const double* input, double* output, int numSamples) noexcept;
+    void ClearBuffers() noexcept { memory = 0.0; }
+
+private:
+    double memory = 0.0;
+    double sampleRate;
+    double b0 = 1.0, a1 = 0.0;
+};
+} // namespace AudioLib

@@ -1,0 +1,54 @@
+// CloudSeed::AllpassDiffuser: a chain of up to eight ModulatedAllpass stages whose delays are
+// spread logarithmically between a tenth of the diffuser delay and the whole of it by 24 seeded
+// random values (8 delays, 8 modulation depths, 8 modulation rates).
+// Units: delay in samples, modulation amount in samples, modulation rate in Hz.
+// All eight stages are built at construction; reseeding, the setters and Process never
+// allocate. Thread: the audio thread, after construction on the preparing thread.
+#pragma once
+
+#include "CloudSeedModulatedAllpass.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace CloudSeed
+{
+class AllpassDiffuser
+{
+public:
+    static constexpr int kMaxStageCount = 8;
+
+    AllpassDiffuser (int sampleRate, juce::Random& phaseSource);
+
+    void SetSeed (std::int64_t newSeed) noexcept;
+    void SetCrossSeed (double newCrossSeed) noexcept;
+    void SetDelay (int samples) noexcept;
+    void SetFeedback (double g) noexcept;
+    void SetModAmount (double samples) noexcept;
+    void SetModRate (double hz) noexcept;
+    void SetStageCount (int count) noexcept;
+    void SetInterpolationEnabled (bool on) noexcept;
+
+    void ResetPhases (juce::Random& phaseSource) noexcept;
+
+    // 1 ≤ numSamples ≤ kMaxChunkSize; the result is in GetOutput() (the last running stage's).
+    void Process (const double* input, int numSamples) noexcept;
+    const double* GetOutput() const noexcept;
+
+    void ClearBuffers() noexcept;
+
+private:
+    void RegenerateValues() noexcept;
+    void UpdateStageDelays() noexcept;
+
+    int sampleRate;
+    std::vector<ModulatedAllpass> stages;
+    int delay = 0;
+    double modRate = 0.0;
+    std::array<double, 3 * kMaxStageCount> values {};
+    std::int64_t seed = 23456;
+    double crossSeed = 0.0;
+    int stageCount = 1;
+};
+} // namespace CloudSeed

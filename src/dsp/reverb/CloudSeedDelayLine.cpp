@@ -1,0 +1,152 @@
+#include "CloudSeedDelayLine.h"
+
+#include <algorithm>
+
+namespace CloudSeed
+{
+namespace
+{
+    AudioLib::Biquad makeShelf (AudioLib::Biquad::FilterType type, double sampleRate, double hz)
+    {
+        AudioLib::Biquad shelf (type, sampleRate);
+        shelf.SetFrequency (hz);
+        shelf.SetShelfFactor (0.1);
+        shelf.SetSlope (1.0);
+        shelf.Update();
+        return shelf;
+    }
+} // namespace
+
+DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource)
+    : delay (2 * sampleRate, 10000, phaseSource),
+      diffuser (sampleRate, phaseSource),
+      lowShelf (makeShelf (AudioLib::Biquad::FilterType::LowShelf, sampleRate, 20.0)),
+      highShelf (makeShelf (AudioLib::Biquad::FilterType::HighShelf, sampleRate, 19000.0)),
+      lowPass (sampleRate, 1000.0),
+      lineInput (static_cast<size_t> (kMaxChunkSize), 0.0),
+      feedbackBuffer (static_cast<size_t> (kMaxChunkSize), 0.0)
+{
+}
+
+void DelayLine::SetDiffuserSeed (std::int64_t seed, double crossSeed) noexcept
+{
+    diffuser.SetSeed (seed);
+    diffuser.SetCrossSeed (crossSeed);
+}
+
+void DelayLine::SetDelay (int samples, double modAmountSamples, double modRateCyclesPerSample) noexcept
+{
+    delay.SetSampleDelay (samples);
+    delay.SetModAmount (modAmountSamples);
+    delay.SetModRate (modRateCyclesPerSample);
+}
+
+void DelayLine::SetLowShelfGain (double a) noexcept
+{
+    lowShelf.SetShelfFactor (a);
+    lowShelf.Update();
+}
+
+void DelayLine::SetLowShelfFrequency (double hz) noexcept
+{
+    lowShelf.SetFrequency (hz);
+    lowShelf.Update();
+}
+
+void DelayLine::SetHighShelfGain (double a) noexcept
+{
+    highShelf.SetShelfFactor (a);
+    highShelf.Update();
+}
+
+void DelayLine::SetHighShelfFrequency (double hz) noexcept
+{
+    highShelf.SetFrequency (hz);
+    highShelf.Update();
+}
+
+void DelayLine::SetDiffuserEnabled (bool on) noexcept
+{
+    if (on != diffuserEnabled)
+        diffuser.ClearBuffers();
+
+    diffuserEnabled = on;
+}
+
+void DelayLine::ResetPhases (juce::Random& phaseSource) noexcept
+{
+    delay.ResetPhase (phaseSource);
+    diffuser.ResetPhases (phaseSource);
+}
+
+void DelayLine::Process (const double* earlyInput, int numSamples) noexcept
+{
+    const auto n = static_cast<size_t> (numSamples);
+
+    for (size_t i = 0; i < n; ++i)
+        lineInput[i] = earlyInput[i] + feedback * feedbackBuffer[i];
+
+    const double* looped = nullptr;
+
+    if (lateStageTap)
+    {
+        if (diffuserEnabled)
+        {
+            diffuser.Process (lineInput.data(), numSamples);
+            delay.Process (diffuser.GetOutput(), numSamples);
+        }
+        else
+        {
+            delay.Process (lineInput.data(), numSamples);
+        }
+
+        looped = delay.GetOutput();
+    }
+    else
+    {
+        delay.Process (lineInput.data(), numSamples);
+
+        if (diffuserEnabled)
+        {
+            diffuser.Process (delay.GetOutput(), numSamples);
+            looped = diffuser.GetOutput();
+        }
+        else
+        {
+            looped = delay.GetOutput();
+        }
+    }
+
+    // The line input of this chunk is already built, so the filters may work in the feedback
+    // buffer itself: it then holds what the next chunk feeds back.
+    std::copy (looped, looped + n, feedbackBuffer.begin());
+
+    if (lowShelfEnabled)
+        lowShelf.Process (feedbackBuffer.data(), numSamples);
+
+    if (highShelfEnabled)
+        highShelf.Process (feedbackBuffer.data(), numSamples);
+
+    if (cutoffEnabled)
+        lowPass.Process (feedbackBuffer.data(), feedbackBuffer.data(), numSamples);
+}
+
+const double* DelayLine::GetOutput() const noexcept
+{
+    if (lateStageTap)
+        return diffuserEnabled ? diffuser.GetOutput() : lineInput.data();
+
+    return delay.GetOutput();
+}
+
+void DelayLine::ClearBuffers() noexcept
+{
+    delay.ClearBuffers();
+    diffuser.ClearBuffers();
+    lowShelf.ClearBuffers();
+    highShelf.ClearBuffers();
+    lowPass.ClearBuffers();
+    std::fill (lineInput.begin(), lineInput.end(), 0.0);
+    std::fill (feedbackBuffer.begin(), feedbackBuffer.end(), 0.0);
+}
+} // namespace CloudSeed

@@ -1,0 +1,52 @@
+#include "dsp/reverb/AudioLibOnePoleLowPass.h"
+
+#include "ReverbTestTools.h"
+
+#include <gtest/gtest.h>
+
+TEST (AudioLibOnePoleLowPass, ThreeDecibelsDownAtTheCutoff)
+{
+    // A first-order low-pass passes DC and is 1/√2 down at its cutoff.
+    for (double cutoff : { 100.0, 1000.0, 10000.0 })
+    {
+        AudioLib::OnePoleLowPass filter (48000.0, cutoff);
+        const auto ir = velvra::test::impulseResponse (1 << 16, [&] (double* b, int n) { filter.Process (b, b, n); });
+        EXPECT_NEAR (velvra::test::magnitudeAt (ir, cutoff, 48000.0), std::sqrt (0.5), 1e-6) << cutoff;
+        EXPECT_NEAR (velvra::test::magnitudeAt (ir, 0.0, 48000.0), 1.0, 1e-6) << cutoff;
+    }
+}
+
+TEST (AudioLibOnePoleLowPass, CutoffAtOrAboveNyquistActsAs0499TimesTheRate)
+{
+    AudioLib::OnePoleLowPass clamped (48000.0, 30000.0);
+    AudioLib::OnePoleLowPass reference (48000.0, 0.499 * 48000.0);
+    const auto a = velvra::test::impulseResponse (64, [&] (double* b, int n) { clamped.Process (b, b, n); });
+    const auto b = velvra::test::impulseResponse (64, [&] (double* x, int n) { reference.Process (x, x, n); });
+    EXPECT_EQ (a, b);
+}
+
+TEST (AudioLibOnePoleLowPass, SilenceSettlesToExactZeroFromEitherSign)
+{
+    // Fed zeros, the tail decays geometrically until it is below 1e-12 and then is exactly 0;
+    // a negative tail mirrors a positive one instead of being cut at once.
+    std::vector<double> tails[2];
+
+    for (int sign = 0; sign < 2; ++sign)
+    {
+        AudioLib::OnePoleLowPass filter (48000.0, 200.0);
+        tails[sign] = velvra::test::impulseResponse (48000, [&] (double* b, int n)
+                                                     {
+                                                         b[0] = sign == 0 ? 1.0 : -1.0;
+                                                         filter.Process (b, b, n);
+                                                     });
+    }
+
+    for (size_t i = 0; i < tails[0].size(); ++i)
+        ASSERT_EQ (tails[1][i], -tails[0][i]) << i;
+
+    const auto firstZero = std::find (tails[0].begin(), tails[0].end(), 0.0);
+    ASSERT_NE (firstZero, tails[0].end());
+    EXPECT_LT (std::abs (*(firstZero - 1)), 1e-12);
+    EXPECT_GE (std::abs (*(firstZero - 2)), 1e-12);
+    EXPECT_TRUE (std::all_of (firstZero, tails[0].end(), velvra::test::isSilent));
+}
