@@ -123,7 +123,9 @@ void ReverbEngine::processSlice (float* left, float* right, int numSamples, floa
 
     applyPlateControls (controls);
 
-    if (! isPlate (currentStyle) || ! isPlate (previousStyle))
+    // Only a CloudSeed style configures the CloudSeed reverb. While it fades out towards the
+    // plate it keeps its settings: re-laying its taps and lines then would click in the fade.
+    if (! isPlate (currentStyle))
         applyCloudSeedControlsIfChanged (controls);
 
     renderReverb (left, right, numSamples);
