@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
+#include "plugin/FactoryPresets.h"
 
 namespace velvra::cli
 {
@@ -152,6 +153,12 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
         return {};
     }
 
+    if (name == "--preset")
+    {
+        options.factoryPreset = findFactoryPreset (value);
+        return options.factoryPreset ? Problem() : "unknown factory preset '" + value + "' (see --list-presets)";
+    }
+
     jassert (name == "--seed");
     juce::int64 seed = 0;
     auto problem = readNumber (parseInteger (value), juce::int64 (0), juce::int64 (0xffffffffLL), name,
@@ -162,7 +169,7 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
 
 Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
 {
-    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed" };
+    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset" };
 
     ArgumentReader reader (args);
     juce::StringArray files;
@@ -203,6 +210,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
 
         bool* flag = name == "-h" || name == "--help" ? &options.showHelp
                      : name == "--list-params"        ? &options.listParameters
+                     : name == "--list-presets"       ? &options.listPresets
                      : name == "--no-tempo"           ? &noTempo
                                                       : nullptr;
         if (flag == nullptr)
@@ -223,8 +231,10 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (options.showHelp)
         return {};
 
-    if (options.listParameters)
-        return files.isEmpty() ? Problem() : "--list-params takes no files, got '" + files[0] + "'";
+    if (options.listParameters || options.listPresets)
+        return files.isEmpty() ? Problem()
+                               : juce::String (options.listParameters ? "--list-params" : "--list-presets")
+                                     + " takes no files, got '" + files[0] + "'";
 
     return readFiles (files, options);
 }
@@ -240,7 +250,8 @@ ParsedOptions parseRenderOptions (const juce::StringArray& args, const Parameter
 juce::String usageText (double processorTailSeconds)
 {
     return "Usage: velvra-render [options] INPUT OUTPUT\n"
-           "       velvra-render [--set ID=VALUE ...] --list-params\n"
+           "       velvra-render [--preset P] [--set ID=VALUE ...] --list-params\n"
+           "       velvra-render --list-presets\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
            "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
@@ -248,6 +259,8 @@ juce::String usageText (double processorTailSeconds)
            "OUTPUT appears only when the whole render succeeded.\n"
            "\n"
            "Options:\n"
+           "  --preset P      start from factory preset P (its number or its name); any\n"
+           "                  --set values apply on top of it\n"
            "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
            "                  a number in its range; a choice takes its index or item name,\n"
            "                  a switch on/off or 1/0; values snap to the parameter's step\n"
@@ -261,10 +274,11 @@ juce::String usageText (double processorTailSeconds)
            "                  default: until the output stays below -90 dBFS for one second,\n"
            "                  at most " + formatNumber (float (processorTailSeconds)) + " s\n"
            "  --bits N        output samples: 32 (float, default) or 24 (integer)\n"
-           "  --seed N        seed for the processor's random values, 0 to 4294967295\n"
-           "                  (reserved: accepted, not yet used by the processor)\n"
+           "  --seed N        seed for the processor's random values, 0 to 4294967295, for\n"
+           "                  renders that come out the same sample for sample every time\n"
            "  --list-params   list the parameters (ID, name, default, current value, range)\n"
-           "                  after any --set, and exit\n"
+           "                  after any --preset and --set, and exit\n"
+           "  --list-presets  list the factory presets and exit\n"
            "  -h, --help      show this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"

@@ -26,6 +26,8 @@ struct RenderOptions
 
     bool showHelp = false;
     bool listParameters = false;
+    bool listPresets = false;
+    std::optional<int> factoryPreset;    // applied before the --set values
     juce::File input, output;
     int blockSize = 512;                 // samples per processBlock call
     // The host tempo; empty with --no-tempo, when the play head reports none. By default the
@@ -33,7 +35,7 @@ struct RenderOptions
     std::optional<double> bpm = tempo::kDefaultTempo;
     std::optional<double> tailSeconds;   // empty: until one quiet second, at most the processor's tail
     int outputBits = 32;                 // 32: float samples; 24: integer samples
-    std::optional<std::uint32_t> seed;   // reserved for the processor's random values
+    std::optional<std::uint32_t> seed;   // makes the processor's random values reproducible
     std::vector<ParameterSetting> settings; // in command-line order; a later one wins
 };
 

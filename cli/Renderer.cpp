@@ -275,7 +275,7 @@ private:
 
 void applySeed (MoravelAudioProcessor& processor, std::uint32_t seed)
 {
-    juce::ignoreUnused (processor, seed);
+    processor.seedRandomSources (static_cast<juce::int64> (seed));
 }
 
 RenderOutcome renderFile (MoravelAudioProcessor& processor, const RenderOptions& options, const RenderHooks& hooks)

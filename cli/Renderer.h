@@ -41,9 +41,8 @@ struct RenderOutcome
     juce::String error; // one line, for RenderStatus::failed
 };
 
-// Where the seed of --seed reaches the processor, after the parameters are set and before
-// prepareToPlay. Reserved: the processor has no seeding hook yet, so the seed is accepted
-// and not used; this is the one place to forward it once the hook exists.
+// Seeds every random source of the processor (--seed), after the parameters are set and
+// before prepareToPlay, so the same command renders the same samples.
 void applySeed (MoravelAudioProcessor& processor, std::uint32_t seed);
 
 RenderOutcome renderFile (MoravelAudioProcessor& processor, const RenderOptions& options, const RenderHooks& hooks);

@@ -3,6 +3,8 @@
 // Every error is one line on stderr; progress goes to stderr only when it is a terminal.
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "plugin/FactoryPresetBank.h"
+#include "plugin/FactoryPresets.h"
 
 #include <juce_events/juce_events.h>
 
@@ -88,6 +90,16 @@ int run (const juce::StringArray& args)
         std::cout << velvra::cli::usageText (processor.getTailLengthSeconds());
         return exitDone;
     }
+
+    if (options.listPresets)
+    {
+        for (int i = 0; i < int (std::size (velvra::kFactoryPresetNames)); ++i)
+            std::cout << i << "  " << velvra::kFactoryPresetNames[i] << "\n";
+        return exitDone;
+    }
+
+    if (options.factoryPreset)
+        velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
 
     for (const auto& setting : options.settings)
         velvra::cli::setPlainValue (*velvra::cli::findParameter (parameters, setting.id), setting.value);

@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include "dsp/TempoSync.h"
+#include "plugin/FactoryPresets.h"
 #include "plugin/LevelMeters.h"
 
 namespace
@@ -15,7 +16,13 @@ MoravelAudioProcessor::MoravelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
+    seedJustADelayDefaults();
     resetRotators();
+}
+
+void MoravelAudioProcessor::seedJustADelayDefaults()
+{
+    velvra::applyFactoryPresetEntries (parameterTree, 0);
 }
 
 MoravelAudioProcessor::~MoravelAudioProcessor() = default;

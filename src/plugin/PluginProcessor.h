@@ -112,6 +112,7 @@ public:
     void requestRotatorReset() noexcept { rotatorResetRequested.store (true, std::memory_order_release); }
 
 private:
+    void seedJustADelayDefaults(); // the start-up settings: factory preset 0
     void bindProcessorParameters();
     double readBlockTempo() noexcept;
     void refreshAfterRestore(); // message thread, after setStateInformation

@@ -47,7 +47,7 @@ TEST_F (RenderOptionsTest, BareFilesGiveTheDefaults)
 TEST_F (RenderOptionsTest, EveryOptionIsRead)
 {
     const auto parsed = parse ({ "--block", "1", "--bpm=98.5", "--tail", "2.5", "--bits", "24", "--seed", "4294967295",
-                                 "--set", "reverb_decay=3.5", "--set=delay_style=old tape", "--set", "feedback_locked=off",
+                                 "--preset", "wide tape slap", "--set", "reverb_decay=3.5", "--set=delay_style=old tape", "--set", "feedback_locked=off",
                                  "--set", "routing_mode=2", "--", "-in.aiff", "out.wav" });
     ASSERT_TRUE (parsed.ok()) << parsed.error;
 
@@ -58,6 +58,7 @@ TEST_F (RenderOptionsTest, EveryOptionIsRead)
     EXPECT_DOUBLE_EQ (*options.tailSeconds, 2.5);
     EXPECT_EQ (options.outputBits, 24);
     EXPECT_EQ (*options.seed, 4294967295u);
+    EXPECT_EQ (options.factoryPreset, 4);
 
     const std::vector<std::pair<juce::String, float>> expected { { "reverb_decay", 3.5f }, { "delay_style", 2.0f },
                                                                  { "feedback_locked", 0.0f }, { "routing_mode", 2.0f } };
@@ -116,6 +117,9 @@ TEST_F (RenderOptionsTest, BadCommandLinesGiveOneClearLine)
         { { "--set", "reverb_decay=long", "a.wav", "b.wav" }, "'long' is not a value of reverb_decay (range 0.1 to 20)" },
         { { "--set", "master_bypass=maybe", "a.wav", "b.wav" }, "'maybe' is not a value of master_bypass (range 0 to 1 (off, on))" },
         { { "--list-params", "a.wav" }, "--list-params takes no files, got 'a.wav'" },
+        { { "--list-presets", "a.wav" }, "--list-presets takes no files, got 'a.wav'" },
+        { { "--preset", "15", "a.wav", "b.wav" }, "unknown factory preset '15' (see --list-presets)" },
+        { { "--preset", "Not a Preset", "a.wav", "b.wav" }, "unknown factory preset 'Not a Preset' (see --list-presets)" },
     };
 
     for (const auto& [args, message] : cases)

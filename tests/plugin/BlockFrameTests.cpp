@@ -176,6 +176,7 @@ TEST (BlockFrame, PublishedVisualValues)
     h.set ("rotator_depth", 0.7f);
     h.set ("delay_saturation", 0.25f);
     h.set ("motion_bypass", 0.0f);
+    h.set ("reverb_bypass", 1.0f);
     auto b = h.sine (-20.0f);
     h.process (b);
     auto& p = h.processor;

@@ -78,6 +78,24 @@ TEST (ProcessorContract, HostAnswersAndStateExtras)
     EXPECT_FLOAT_EQ (p.hostBpm.load(), 0.0f);
 }
 
+TEST (ProcessorContract, StartsFromJustADelayNotTheLayoutDefaults)
+{
+    // "Just a Delay" turns the reverb and motion modules off, which the layout has on.
+    MoravelAudioProcessor p;
+    auto raw = [&p] (const char* id) { return p.parameterTree.getRawParameterValue (id)->load(); };
+    auto layoutDefault = [&p] (const char* id)
+    {
+        auto* param = p.parameterTree.getParameter (id);
+        return param->convertFrom0to1 (param->getDefaultValue());
+    };
+    EXPECT_EQ (layoutDefault ("reverb_bypass"), 1.0f);
+    EXPECT_EQ (raw ("reverb_bypass"), 0.0f);
+    EXPECT_EQ (layoutDefault ("motion_bypass"), 1.0f);
+    EXPECT_EQ (raw ("motion_bypass"), 0.0f);
+    EXPECT_EQ (raw ("delay_bypass"), 1.0f);
+    EXPECT_EQ (raw ("master_bypass"), 0.0f);
+}
+
 TEST (ProcessorContract, PreparationSizesBuffersAndReportsNoLatency)
 {
     MoravelAudioProcessor p;

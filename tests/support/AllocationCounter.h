@@ -1,26 +1,21 @@
-// Counts the heap allocations made through operator new on the calling thread while a
-// ScopedAllocationCounter is alive. For tests of real-time code: run the audio-thread calls
-// inside one and expect getCount() == 0. The replacement operators live in AllocationCounter.cpp
-// and are linked into the whole test binary; outside a counter they only forward to malloc.
+// Counts the heap allocations (malloc, calloc, realloc, the aligned forms, and operator new, which
+// goes through malloc) that the calling thread makes while a ScopedAllocationCount is alive. It
+// works by interposing the C allocator in the test binary and is available on glibc builds
+// without a sanitizer; elsewhere isAvailable() is false and tests should skip.
 #pragma once
-
-#include <cstddef>
 
 namespace velvra::test
 {
-class ScopedAllocationCounter
+class ScopedAllocationCount
 {
 public:
-    ScopedAllocationCounter() noexcept;
-    ~ScopedAllocationCounter();
+    ScopedAllocationCount() noexcept;
+    ~ScopedAllocationCount();
 
-    ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
-    ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
-
-    std::size_t getCount() const noexcept;
+    long count() const noexcept;
+    static bool isAvailable() noexcept;
 
 private:
-    bool wasCounting;
-    std::size_t startCount;
+    long previous;
 };
 } // namespace velvra::test

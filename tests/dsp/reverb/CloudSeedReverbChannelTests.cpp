@@ -348,7 +348,7 @@ TEST (CloudSeedReverbChannel, ParameterAndSeedChangesMidStreamNeitherAllocateNor
     };
 
     std::vector<double> out (input.size());
-    velvra::test::ScopedAllocationCounter allocations;
+    testsupport::ScopedAllocationCount allocations;
 
     for (int step = 0; step < 2 * ReverbChannel::kParameterCount; ++step)
     {
@@ -368,7 +368,11 @@ TEST (CloudSeedReverbChannel, ParameterAndSeedChangesMidStreamNeitherAllocateNor
         std::copy (channel.GetOutput(), channel.GetOutput() + 500, out.begin() + static_cast<std::ptrdiff_t> (start));
     }
 
-    EXPECT_EQ (allocations.getCount(), 0u);
+    if (testsupport::ScopedAllocationCount::isAvailable())
+    {
+        EXPECT_EQ (allocations.count(), 0);
+    }
+
     EXPECT_TRUE (std::all_of (out.begin(), out.end(), velvra::test::isCleanSample));
     EXPECT_LT (*std::max_element (out.begin(), out.end()), 50.0);
 }
