@@ -8,6 +8,8 @@
 // nothing and run on the audio thread.
 #pragma once
 
+#include "dsp/CookbookBiquad.h"
+
 #include <array>
 
 namespace velvra
@@ -26,20 +28,14 @@ public:
 private:
     struct Section
     {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        BiquadCoefficients coefficients;
         float designedFor = -1.0f; // Hz; -1 until the first design
+        std::array<BiquadState, 2> states {};
 
-        struct Memory
-        {
-            float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
-        };
-        std::array<Memory, 2> memories {};
-
-        void design (float cutoffHz, float sampleRate, bool highPass) noexcept;
-        void run (float* samples, int numSamples, Memory& memory) const noexcept;
+        void run (float* left, float* right, int numSamples) noexcept;
     };
 
-    float sampleRate = 44100.0f;
+    double sampleRate = 44100.0;
     Section highPass, lowPass;
 };
 } // namespace velvra

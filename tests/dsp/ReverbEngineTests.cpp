@@ -4,6 +4,7 @@
 #include "dsp/ReverbEngine.h"
 
 #include "support/AllocationCounter.h"
+#include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -257,12 +258,15 @@ TEST (ReverbEngineCrossfade, FadeTimingAndWhatHappensAfter)
 
 TEST (ReverbEngineRealtime, StyleAndControlChangesAllocateNothing)
 {
+    if (! velvra::test::ScopedAllocationCount::isAvailable())
+        GTEST_SKIP() << "allocation counting needs glibc without a sanitizer";
+
     Rig rig (ReverbStyle::plate, 48000.0, 256);
     const Stereo input = noiseBurst (48000, 48000);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::Random random (5);
 
-    velvra::test::ScopedAllocationCounter counter;
+    velvra::test::ScopedAllocationCount allocations;
     for (int b = 0; b < 180; ++b)
     {
         rig.style = float ((b / 12) % 5);
@@ -278,7 +282,7 @@ TEST (ReverbEngineRealtime, StyleAndControlChangesAllocateNothing)
         buffer.copyFrom (1, 0, input.right.data() + (b % 180) * 256, 256);
         rig.engine.process (buffer, random.nextFloat());
     }
-    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 TEST (ReverbEngineGate, GatedCutsAShortHitAfterTheHold)
@@ -310,15 +314,7 @@ TEST (ReverbEngineOutput, FiltersShapeTheWetSignal)
     // ends of both ranges leave the output as it was.
     const auto bandEnergy = [] (const Stereo& s, double hz, double rate)
     {
-        // Goertzel-like single-bin power over the whole render.
-        double re = 0.0, im = 0.0;
-        const double w = 2.0 * juce::MathConstants<double>::pi * hz / rate;
-        for (int i = 0; i < s.size(); ++i)
-        {
-            re += s.left[(size_t) i] * std::cos (w * i);
-            im += s.left[(size_t) i] * std::sin (w * i);
-        }
-        return re * re + im * im;
+        return std::norm (velvra::test::bin (s.left, hz, rate, 0, s.size()));
     };
 
     struct Case

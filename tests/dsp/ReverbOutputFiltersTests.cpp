@@ -2,6 +2,8 @@
 // Butterworth response they are designed for.
 #include "dsp/ReverbOutputFilters.h"
 
+#include "support/SignalAnalysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,22 +13,7 @@
 namespace
 {
 using velvra::ReverbOutputFilters;
-
-std::vector<float> sine (double hz, double rate, int n)
-{
-    std::vector<float> x ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        x[(size_t) i] = static_cast<float> (0.5 * std::sin (2.0 * std::numbers::pi * hz * i / rate));
-    return x;
-}
-
-double rms (const std::vector<float>& x, size_t from)
-{
-    double sum = 0.0;
-    for (size_t i = from; i < x.size(); ++i)
-        sum += double (x[i]) * double (x[i]);
-    return std::sqrt (sum / double (x.size() - from));
-}
+using velvra::test::sine;
 
 // Second-order Butterworth through the bilinear transform, warped to meet the cutoff exactly.
 double butterworthGain (double hz, double cutoffHz, double rate, bool highPass)
@@ -67,7 +54,7 @@ TEST (ReverbOutputFilters, CutsFollowTheButterworthResponse)
         filters.prepare (rate);
         filters.process (left.data(), right.data(), n, c.lowCut, c.highCut);
 
-        const double gain = rms (left, 9600) / rms (in, 9600);
+        const double gain = std::abs (velvra::test::responseAt (in, left, c.probeHz, rate, 9600, 38400));
         EXPECT_NEAR (20.0 * std::log10 (gain), 20.0 * std::log10 (c.expectedGain), 0.1)
             << c.lowCut << " / " << c.highCut << " Hz at " << c.probeHz;
         EXPECT_EQ (left, right);
