@@ -34,17 +34,24 @@ ReverbEngine::ReverbEngine() : plate (std::make_unique<MVerb<float>>()) {}
 
 ReverbEngine::~ReverbEngine() = default;
 
-void ReverbEngine::setModulationSeed (juce::int64 seed) noexcept
+void ReverbEngine::bind (const juce::AudioProcessorValueTreeState& tree)
 {
-    modulationSeed = seed;
+    bind (ReverbParameterPointers::bind (tree));
 }
 
-void ReverbEngine::prepare (double newSampleRate, int newMaxBlockSize, const ReverbParameterPointers& newParameters)
+void ReverbEngine::setSeed (juce::int64 seed) noexcept
+{
+    modulationSeed = seed;
+    phaseSource.setSeed (seed);
+    if (cloudSeed != nullptr)
+        cloudSeed->DrawModulatorPhases (phaseSource);
+}
+
+void ReverbEngine::prepare (double newSampleRate, int newMaxBlockSize)
 {
     sampleRate = newSampleRate;
     maxBlockSize = std::max (1, newMaxBlockSize);
-    parameters = newParameters;
-    controls = parameters.read();
+    const auto controls = parameters.read();
 
     plate::prepare (*plate, sampleRate, maxBlockSize, plateControlsOf (controls));
     lastPlateControls.reset();
@@ -111,7 +118,7 @@ void ReverbEngine::processSlice (float* left, float* right, int numSamples, floa
     juce::FloatVectorOperations::copy (dryLeft, left, numSamples);
     juce::FloatVectorOperations::copy (dryRight, right, numSamples);
 
-    controls = parameters.read();
+    const auto controls = parameters.read();
 
     // A new style starts a crossfade; a request during one waits for a later block.
     if (controls.style != currentStyle && crossfadeCountdown == 0)

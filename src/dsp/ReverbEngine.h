@@ -31,14 +31,20 @@ public:
     ReverbEngine();
     ~ReverbEngine();
 
-    // Fixes the start phases of the CloudSeed modulators from the next prepare on, for
-    // reproducible renders; without it they differ on every preparation.
-    void setModulationSeed (juce::int64 seed) noexcept;
+    // Binds "reverb_size", "reverb_decay", "reverb_diffusion", "reverb_damping",
+    // "reverb_predelay", "reverb_lowcut", "reverb_highcut", "reverb_style" and
+    // "reverb_output_gain"; an unbound control reads as its fallback value.
+    void bind (const juce::AudioProcessorValueTreeState& tree);
+    void bind (const ReverbParameterPointers& pointers) noexcept { parameters = pointers; }
+
+    // Makes the CloudSeed modulators' start phases reproducible: drawn again now from the seed,
+    // and from the same seed at every later prepare. Without it they differ on every prepare.
+    void setSeed (juce::int64 seed) noexcept;
 
     // Sizes everything for blocks of up to maxBlockSize samples (longer blocks are processed in
     // slices), prepares the plate with the current controls, rebuilds the CloudSeed reverb
-    // (silent, its settings applied again at the next block) and re-reads the style.
-    void prepare (double sampleRate, int maxBlockSize, const ReverbParameterPointers& parameters);
+    // (silent, its settings applied again at the next CloudSeed block) and re-reads the style.
+    void prepare (double sampleRate, int maxBlockSize);
 
     // Silences both reverbs, the gate, the filters and any crossfade; keeps the settings.
     void reset() noexcept;
@@ -63,8 +69,7 @@ private:
     std::optional<juce::int64> modulationSeed;
 
     ReverbParameterPointers parameters;
-    ReverbControls controls;                          // this block's
-    std::optional<ReverbControls> lastCloudSeedControls; // empty: apply at the next block
+    std::optional<ReverbControls> lastCloudSeedControls; // empty: apply at the next CloudSeed block
     std::optional<plate::Controls> lastPlateControls;
 
     // Two channels × the prepared block size each.

@@ -72,11 +72,11 @@ struct Rig
     Rig (ReverbStyle s, double sampleRate = 48000.0, int blockSize = 512) : rate (sampleRate), block (blockSize)
     {
         style = float (s);
-        engine.setModulationSeed (11);
-        prepare();
+        engine.setSeed (11);
+        bindAndPrepare();
     }
 
-    void prepare()
+    void bindAndPrepare()
     {
         velvra::ReverbParameterPointers p;
         p.size = &size;
@@ -88,7 +88,8 @@ struct Rig
         p.highCut = &highCut;
         p.style = &style;
         p.outputGain = &outputGain;
-        engine.prepare (rate, block, p);
+        engine.bind (p);
+        engine.prepare (rate, block);
     }
 
     // Processes the signal in place in blocks; beforeBlock (start sample) may change controls.
@@ -292,8 +293,8 @@ TEST (ReverbEngineGate, GatedCutsAShortHitAfterTheHold)
     // same settings but no gate, still rings.
     Rig gated (ReverbStyle::gated), open (ReverbStyle::plate2);
     gated.decay = open.decay = 0.1f;
-    gated.prepare();
-    open.prepare();
+    gated.bindAndPrepare();
+    open.bindAndPrepare();
 
     const auto hit = noiseBurst (gated.ms (5), gated.ms (1000));
     const auto g = gated.render (hit);
@@ -375,6 +376,25 @@ TEST (ReverbEngineOutput, SpaceBlendsTheReverbWithTheModuleInput)
         EXPECT_NEAR (half.left[(size_t) i], 0.5f * wet.left[(size_t) i] + 0.5f * input.left[(size_t) i], 1.0e-6f);
 }
 
+TEST (ReverbEngineOutput, LongBlocksRunInSlicesAndMonoBlocksOnlyTrimAndBlend)
+{
+    // Prepared for 64 samples, handed 640: the same audio as ten blocks of 64.
+    const auto input = noiseBurst (4800, 12800);
+    Rig small (ReverbStyle::hall, 48000.0, 64), large (ReverbStyle::hall, 48000.0, 64);
+    large.block = 640;
+    EXPECT_EQ (large.render (input).left, small.render (input).left);
+
+    // One channel: no reverb, the trimmed input blended with the input by SPACE.
+    Rig mono (ReverbStyle::hall);
+    mono.outputGain = -6.0f;
+    juce::AudioBuffer<float> buffer (1, 512);
+    buffer.copyFrom (0, 0, input.left.data(), 512);
+    mono.engine.process (buffer, 0.25f);
+    const float gain = 0.25f * std::pow (10.0f, -6.0f / 20.0f) + 0.75f;
+    for (int i = 0; i < 512; i += 31)
+        EXPECT_NEAR (buffer.getSample (0, i), input.left[(size_t) i] * gain, 1.0e-6f);
+}
+
 TEST (ReverbEngineOutput, SeededPreparationsRenderIdentically)
 {
     const auto input = noiseBurst (4800, 24000);
@@ -389,7 +409,16 @@ TEST (ReverbEngineOutput, SeededPreparationsRenderIdentically)
     Rig a (ReverbStyle::hall), b (ReverbStyle::hall);
     const auto first = a.render (input);
     b.render (noiseBurst (2000, 4000, 9));
-    b.prepare();
+    b.bindAndPrepare();
     EXPECT_EQ (b.render (input).left, first.left);
+
+    // Seeding a prepared engine draws its phases again at once.
+    Rig c (ReverbStyle::hall);
+    c.engine.setSeed (12);
+    const auto otherPhases = c.render (input);
+    EXPECT_NE (otherPhases.left, first.left);
+    c.bindAndPrepare();
+    c.engine.setSeed (11);
+    EXPECT_EQ (c.render (input).left, first.left);
 }
 } // namespace

@@ -32,6 +32,12 @@ void ReverbController::ClearBuffers() noexcept
     right.ClearBuffers();
 }
 
+void ReverbController::DrawModulatorPhases (juce::Random& phaseSource) noexcept
+{
+    left.DrawModulatorPhases (phaseSource);
+    right.DrawModulatorPhases (phaseSource);
+}
+
 void ReverbController::Process (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                 int numSamples) noexcept
 {

@@ -4,7 +4,7 @@
 // channels alike. The input mix (index 0, normalised) cross-feeds the two inputs.
 //
 // Allocation: everything is allocated by the constructor (on the preparing thread). SetParameter,
-// ClearBuffers and Process never allocate or lock and run on the audio thread.
+// ClearBuffers, DrawModulatorPhases and Process never allocate or lock and run on the audio thread.
 #pragma once
 
 #include "dsp/reverb/CloudSeedReverbChannel.h"
@@ -28,6 +28,9 @@ public:
 
     // Silences both channels (settings, positions and phases stay).
     void ClearBuffers() noexcept;
+
+    // New modulator start phases, left channel first, in the order the constructor draws them.
+    void DrawModulatorPhases (juce::Random& phaseSource) noexcept;
 
     // Stereo in, stereo out, any length: processed in chunks of at most kMaxChunkSize samples
     // in double precision. The inputs may alias the outputs.
