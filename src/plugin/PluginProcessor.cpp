@@ -36,6 +36,9 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     preDelay.bind (parameterTree);
     preDelay.prepare (sampleRate);
 
+    pitchDetune.bind (parameterTree);
+    pitchDetune.prepare (sampleRate, maxBlock);
+
     rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
     rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
     rotator1.prepare (sampleRate);
@@ -44,8 +47,10 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     ducker.bind (parameterTree);
     ducker.prepare (sampleRate);
 
+    // The detune stage's start delay stays internal: the plug-in reports no latency.
     setLatencySamples (0);
     bindProcessorParameters();
+    delayTone.prepare (sampleRate);
 
     for (auto* buffer : { &effectInputBuffer, &dryBuffer, &scratchBufferA, &scratchBufferB })
     {
@@ -57,6 +62,7 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 void MoravelAudioProcessor::releaseResources()
 {
     preDelay.release();
+    pitchDetune.release();
 }
 
 void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
@@ -222,9 +228,16 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 void MoravelAudioProcessor::runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept
 {
     const bool motionOn = isOn (params.motionActive, true);
+    const int numSamples = working.getNumSamples();
+
+    if (params.delayTone != nullptr)
+        delayTone.updateDelayTone (params.delayTone->load (std::memory_order_relaxed), getSampleRate());
 
     preDelay.setTempo (tempo);
     preDelay.process (working);
+
+    if (pitchDetune.isPrepared() && numSamples > 0)
+        pitchDetune.process (working, numSamples);
 
     // Delay and reverb join the routing as they are built; motion alone moves the bus.
     if (motionOn)

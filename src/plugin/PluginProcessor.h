@@ -10,8 +10,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/DelayTone.h"
 #include "dsp/Ducker.h"
 #include "dsp/PreDelay.h"
+#include "dsp/StereoPitchDetune.h"
 #include "dsp/StereoRotator.h"
 
 #include <atomic>
@@ -47,6 +49,7 @@ public:
     juce::AudioProcessorValueTreeState parameterTree;
 
     velvra::PreDelay preDelay;
+    velvra::StereoPitchDetune pitchDetune; // also the single-mode right-channel delay
     velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
     // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
@@ -102,6 +105,7 @@ public:
     const ProcessorParams& processorParams() const noexcept { return params; }
 
     velvra::Ducker ducker;
+    velvra::DelayTone delayTone;
 
     // Makes every random source of the plug-in reproducible (tests, the renderer's --seed).
     // Message thread, audio stopped.
