@@ -6,7 +6,7 @@
 // -22.2 dB and below mutes) and the "SPACE" blend of the reverb against the module's input.
 //
 // Audio is a stereo float block processed in place. Threads: construction (allocates the 5.76 MB
-// plate on the heap), setModulationSeed and prepare (allocates the CloudSeed reverb and every
+// plate on the heap), setSeed, bind and prepare (allocates the CloudSeed reverb and every
 // work buffer) run on the preparing thread, never concurrently with process. process and reset
 // are noexcept, take no lock and allocate nothing, whatever the controls or the style do.
 #pragma once
