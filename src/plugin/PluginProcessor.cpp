@@ -42,6 +42,9 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     multiTapDelay.bind (parameterTree);
     multiTapDelay.prepare (sampleRate);
 
+    reverbEngine.bind (parameterTree);
+    reverbEngine.prepare (sampleRate, maxBlock);
+
     rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
     rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
     rotator1.prepare (sampleRate);
@@ -72,6 +75,7 @@ void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
 {
     rotator1.setSeed (seed);
     rotator2.setSeed (seed + 1);
+    reverbEngine.setSeed (seed + 2);
     resetRotators();
 }
 
@@ -337,18 +341,10 @@ void MoravelAudioProcessor::runMotion (juce::AudioBuffer<float>& working, double
 
 void MoravelAudioProcessor::runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches& sw) noexcept
 {
-    for (int ch = 0; ch < 2; ++ch)
-        scratchBufferA.copyFrom (ch, 0, x, ch, 0, numSamples);
-
-    // The reverb engine replaces x with its wet output here once it is wired in.
-
-    if (sw.space < 0.9999f)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            juce::FloatVectorOperations::multiply (x.getWritePointer (ch), sw.space, numSamples);
-            juce::FloatVectorOperations::addWithMultiply (x.getWritePointer (ch), scratchBufferA.getReadPointer (ch),
-                                                          1.0f - sw.space, numSamples);
-        }
+    // The engine keeps its own copy of the stage input, applies the reverb output level and
+    // blends wet × space with input × (1 − space).
+    juce::AudioBuffer<float> view (x.getArrayOfWritePointers(), 2, numSamples);
+    reverbEngine.process (view, sw.space);
 }
 
 void MoravelAudioProcessor::publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept

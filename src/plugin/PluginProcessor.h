@@ -13,6 +13,7 @@
 #include "dsp/DelayTone.h"
 #include "dsp/Ducker.h"
 #include "dsp/MultiTapDelay.h"
+#include "dsp/ReverbEngine.h"
 #include "dsp/PreDelay.h"
 #include "dsp/StereoPitchDetune.h"
 #include "dsp/StereoRotator.h"
@@ -52,6 +53,7 @@ public:
     velvra::PreDelay preDelay;
     velvra::StereoPitchDetune pitchDetune; // also the single-mode right-channel delay
     velvra::MultiTapDelay multiTapDelay;
+    velvra::ReverbEngine reverbEngine; // plate and diffusion-network styles
     velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
     // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
