@@ -189,6 +189,13 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
+    // A NaN or infinite input sample would live for ever in the feedback loops (delay lines,
+    // reverb tanks); the stages only ever see it as silence.
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        for (auto& x : juce::Span (input.getWritePointer (ch), static_cast<size_t> (numSamples)))
+            if (! std::isfinite (x))
+                x = 0.0f;
+
     const int numDry = juce::jmin (2, input.getNumChannels());
     for (int ch = 0; ch < numDry; ++ch)
         dryBuffer.copyFrom (ch, 0, input, ch, 0, numSamples);
