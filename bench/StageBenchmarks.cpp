@@ -35,6 +35,18 @@ struct Parameters
     std::unique_ptr<MoravelAudioProcessor> processor = std::make_unique<MoravelAudioProcessor>();
 };
 
+// Times `step` on successive blocks of the looping phrase and reports the real-time factor.
+template <typename Step>
+void runBlocks (benchmark::State& state, Step&& step)
+{
+    LoopingInput input (kRate, kBlock);
+
+    for (auto _ : state)
+        step (input.next());
+
+    reportRealTimeFactor (state, kRate, kBlock);
+}
+
 void PreDelayStage (benchmark::State& state)
 {
     Parameters p;
@@ -42,12 +54,7 @@ void PreDelayStage (benchmark::State& state)
     velvra::PreDelay stage;
     stage.bind (p.tree());
     stage.prepare (kRate);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (input.next());
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { stage.process (block); });
 }
 BENCHMARK (PreDelayStage);
 
@@ -58,12 +65,7 @@ void DetuneStage (benchmark::State& state)
     velvra::StereoPitchDetune stage;
     stage.bind (p.tree());
     stage.prepare (kRate, kBlock);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (input.next(), kBlock);
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { stage.process (block, kBlock); });
 }
 BENCHMARK (DetuneStage);
 
@@ -89,12 +91,7 @@ void DelayStage (benchmark::State& state)
     stage.bind (p.tree());
     stage.prepare (kRate);
     stage.setTempo (velvra::bench::kTempo);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (input.next());
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { stage.process (block); });
 }
 // Every mode with both taps in each style, then Dual with the two tape styles (Studio Tape on
 // tap 1, Old Tape on tap 2); saturation 0 and 50 %.
@@ -115,12 +112,7 @@ void WidenerStage (benchmark::State& state)
 {
     velvra::MicroshiftWidener stage;
     stage.prepare (kRate);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (input.next(), 0.67f);
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { stage.process (block, 0.67f); });
 }
 BENCHMARK (WidenerStage);
 
@@ -138,18 +130,16 @@ void RotatorStage (benchmark::State& state)
     stage.bind (p.tree(), velvra::StereoRotator::kRotator1Ids);
     stage.setSeed (velvra::bench::kSeed);
     stage.prepare (kRate);
-    LoopingInput input (kRate, kBlock), other (kRate, kBlock);
+    LoopingInput other (kRate, kBlock);
     const bool mirrored = state.range (0) != 0;
 
-    for (auto _ : state)
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
     {
         if (mirrored)
-            stage.processMirrored (input.next(), other.next(), kBlock);
+            stage.processMirrored (block, other.next(), kBlock);
         else
-            stage.process (input.next());
-    }
-
-    reportRealTimeFactor (state, kRate, kBlock);
+            stage.process (block);
+    });
 }
 BENCHMARK (RotatorStage)->ArgName ("mirrored")->Arg (0)->Arg (1);
 
@@ -167,12 +157,7 @@ void ReverbStage (benchmark::State& state)
     stage.bind (p.tree());
     stage.setSeed (velvra::bench::kSeed);
     stage.prepare (kRate, kBlock);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (input.next(), 1.0f);
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block) { stage.process (block, 1.0f); });
 }
 BENCHMARK (ReverbStage)->ArgName ("style")->DenseRange (0, 4);
 
@@ -183,12 +168,8 @@ void DuckerStage (benchmark::State& state)
     velvra::Ducker stage;
     stage.bind (p.tree());
     stage.prepare (kRate);
-    LoopingInput wet (kRate, kBlock), dry (kRate, kBlock);
-
-    for (auto _ : state)
-        stage.process (wet.next(), dry.next(), static_cast<float> (velvra::bench::kTempo));
-
-    reportRealTimeFactor (state, kRate, kBlock);
+    LoopingInput dry (kRate, kBlock);
+    runBlocks (state, [&] (juce::AudioBuffer<float>& wet) { stage.process (wet, dry.next(), static_cast<float> (velvra::bench::kTempo)); });
 }
 BENCHMARK (DuckerStage);
 
@@ -197,15 +178,11 @@ void ToneStage (benchmark::State& state)
 {
     velvra::DelayTone stage;
     stage.prepare (kRate);
-    LoopingInput input (kRate, kBlock);
-
-    for (auto _ : state)
+    runBlocks (state, [&] (juce::AudioBuffer<float>& block)
     {
         stage.updateDelayTone (0.6f, kRate);
-        stage.applyDelayTone (input.next());
-    }
-
-    reportRealTimeFactor (state, kRate, kBlock);
+        stage.applyDelayTone (block);
+    });
 }
 BENCHMARK (ToneStage);
 } // namespace
