@@ -5,6 +5,8 @@
 // Thread: whoever owns it (the reverb runs it on the audio thread); never allocates.
 #pragma once
 
+#include <cmath>
+
 namespace AudioLib
 {
 class OnePoleLowPass
@@ -15,7 +17,23 @@ public:
     void SetCutoff (double hz) noexcept;
 
     // output may be the same array as input.
-    void Process (const double* input, double* output, int numSamples) noexcept;
+    void Process (const double* input, double* output, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = ProcessSample (input[i]);
+    }
+
+    double ProcessSample (double x) noexcept
+    {
+        // The settling test compares the magnitude: a negative memory must decay like a
+        // positive one instead of jumping to 0 the moment the input turns silent.
+        if (std::fpclassify (x) == FP_ZERO && std::abs (memory) < 1e-12)
+            memory = 0.0;
+        else
+            memory = b0 * x + a1 * memory;
+
+        return memory;
+    }
     void ClearBuffers() noexcept { memory = 0.0; }
 
 private:

@@ -18,8 +18,13 @@ namespace
 } // namespace
 
 DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource)
-    : delay (2 * sampleRate, 10000, phaseSource),
-      diffuser (sampleRate, phaseSource),
+    : DelayLine (sampleRate, phaseSource, Capacity::Full (sampleRate))
+{
+}
+
+DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource, const Capacity& capacity)
+    : delay (capacity.lineDelayLength, 10000, phaseSource),
+      diffuser (sampleRate, phaseSource, capacity.allpassLength),
       lowShelf (makeShelf (AudioLib::Biquad::FilterType::LowShelf, sampleRate, 20.0)),
       highShelf (makeShelf (AudioLib::Biquad::FilterType::HighShelf, sampleRate, 19000.0)),
       lowPass (sampleRate, 1000.0),

@@ -6,9 +6,11 @@
 
 namespace CloudSeed
 {
-ModulatedAllpass::ModulatedAllpass (juce::Random& phaseSource)
-    : buffer (static_cast<size_t> (kBufferLength), 0.0),
-      output (static_cast<size_t> (kMaxChunkSize), 0.0)
+ModulatedAllpass::ModulatedAllpass (juce::Random& phaseSource, int length)
+    : buffer (static_cast<size_t> (length), 0.0),
+      output (static_cast<size_t> (kMaxChunkSize), 0.0),
+      bufferLength (length),
+      writeIndex (length - 1)
 {
     ResetPhase (phaseSource);
 }
@@ -33,7 +35,7 @@ void ModulatedAllpass::Update() noexcept
 
     // At high sample rates a long stage delay plus its sweep could pass the buffer's end; the
     // second tap (one sample further) must still land inside it.
-    d = std::min (d, static_cast<double> (kBufferLength - 1));
+    d = std::min (d, static_cast<double> (bufferLength - 1));
 
     delayA = static_cast<int> (d);
     delayB = delayA + 1;
@@ -44,45 +46,106 @@ void ModulatedAllpass::Update() noexcept
 
 void ModulatedAllpass::ProcessWithMod (const double* input, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    // Runs of samples between two updates share the read offsets, so within a run the reads
+    // and the writes walk the buffer side by side, and only a run that meets the buffer's end
+    // needs the wrapping per-sample indices.
+    for (int start = 0; start < numSamples;)
     {
         if (samplesSinceUpdate >= kUpdatePeriod)
             Update();
 
-        int indexA = writeIndex - delayA;
-
-        if (indexA < 0)
-            indexA += kBufferLength;
-
-        double v = buffer[static_cast<size_t> (indexA)];
-
-        if (interpolationEnabled)
-        {
-            int indexB = writeIndex - delayB;
-
-            if (indexB < 0)
-                indexB += kBufferLength;
-
-            v = v * gainA + buffer[static_cast<size_t> (indexB)] * gainB;
-        }
-
-        const double u = feedback * v + input[i];
-        buffer[static_cast<size_t> (writeIndex)] = u;
-        output[static_cast<size_t> (i)] = v - feedback * u;
-
-        if (++writeIndex == kBufferLength)
-            writeIndex = 0;
-
-        ++samplesSinceUpdate;
+        const int run = std::min (kUpdatePeriod - samplesSinceUpdate, numSamples - start);
+        ProcessRun (input + start, output.data() + start, run);
+        start += run;
     }
+}
+
+void ModulatedAllpass::ProcessRun (const double* input, double* out, int numSamples) noexcept
+{
+    int readA = writeIndex - delayA;
+
+    if (readA < 0)
+        readA += bufferLength;
+
+    const int readB = readA - 1; // delay B is always delay A + 1
+    const bool contiguous = readB >= 0 && readA + numSamples <= bufferLength && writeIndex + numSamples <= bufferLength;
+
+    if (contiguous && interpolationEnabled)
+    {
+        const double* a = buffer.data() + readA;
+        const double* b = buffer.data() + readB;
+        double* w = buffer.data() + writeIndex;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double v = a[i] * gainA + b[i] * gainB;
+            const double u = feedback * v + input[i];
+            w[i] = u;
+            out[i] = v - feedback * u;
+        }
+    }
+    else if (contiguous)
+    {
+        const double* a = buffer.data() + readA;
+        double* w = buffer.data() + writeIndex;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double v = a[i];
+            const double u = feedback * v + input[i];
+            w[i] = u;
+            out[i] = v - feedback * u;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            int indexA = writeIndex + i - delayA;
+
+            if (indexA >= bufferLength)
+                indexA -= bufferLength;
+
+            if (indexA < 0)
+                indexA += bufferLength;
+
+            double v = buffer[static_cast<size_t> (indexA)];
+
+            if (interpolationEnabled)
+            {
+                int indexB = indexA - 1;
+
+                if (indexB < 0)
+                    indexB += bufferLength;
+
+                v = v * gainA + buffer[static_cast<size_t> (indexB)] * gainB;
+            }
+
+            int indexW = writeIndex + i;
+
+            if (indexW >= bufferLength)
+                indexW -= bufferLength;
+
+            const double u = feedback * v + input[i];
+            buffer[static_cast<size_t> (indexW)] = u;
+            out[i] = v - feedback * u;
+        }
+    }
+
+    writeIndex += numSamples;
+
+    if (writeIndex >= bufferLength)
+        writeIndex -= bufferLength;
+
+    samplesSinceUpdate += numSamples;
 }
 
 void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) noexcept
 {
-    int readIndex = writeIndex - std::clamp (sampleDelay, 0, kBufferLength);
+    int readIndex = writeIndex - std::clamp (sampleDelay, 0, bufferLength);
 
     if (readIndex < 0)
-        readIndex += kBufferLength;
+        readIndex += bufferLength;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -91,10 +154,10 @@ void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) n
         buffer[static_cast<size_t> (writeIndex)] = u;
         output[static_cast<size_t> (i)] = v - feedback * u;
 
-        if (++readIndex == kBufferLength)
+        if (++readIndex == bufferLength)
             readIndex = 0;
 
-        if (++writeIndex == kBufferLength)
+        if (++writeIndex == bufferLength)
             writeIndex = 0;
     }
 

@@ -47,25 +47,44 @@ void ModulatedDelay::Update() noexcept
 
 void ModulatedDelay::Process (const double* input, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    // Between two updates the read positions move with the write position, so a run that
+    // stays clear of the buffer's end reads and writes plain consecutive samples.
+    for (int start = 0; start < numSamples;)
     {
         if (samplesSinceUpdate == kUpdatePeriod)
             Update();
 
-        buffer[static_cast<size_t> (writeIndex)] = input[i];
-        output[static_cast<size_t> (i)] = buffer[static_cast<size_t> (readIndexA)] * gainA
-                                          + buffer[static_cast<size_t> (readIndexB)] * gainB;
+        const int run = std::min (kUpdatePeriod - samplesSinceUpdate, numSamples - start);
+        const double* x = input + start;
+        double* y = output.data() + start;
 
-        if (++writeIndex == bufferLength)
-            writeIndex = 0;
+        if (writeIndex + run <= bufferLength && readIndexA + run <= bufferLength && readIndexB + run <= bufferLength)
+        {
+            double* w = buffer.data() + writeIndex;
+            const double* a = buffer.data() + readIndexA;
+            const double* b = buffer.data() + readIndexB;
 
-        if (++readIndexA == bufferLength)
-            readIndexA = 0;
+            for (int i = 0; i < run; ++i)
+            {
+                w[i] = x[i];
+                y[i] = a[i] * gainA + b[i] * gainB;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < run; ++i)
+            {
+                buffer[static_cast<size_t> (Wrap (writeIndex + i))] = x[i];
+                y[i] = buffer[static_cast<size_t> (Wrap (readIndexA + i))] * gainA
+                       + buffer[static_cast<size_t> (Wrap (readIndexB + i))] * gainB;
+            }
+        }
 
-        if (++readIndexB == bufferLength)
-            readIndexB = 0;
-
-        ++samplesSinceUpdate;
+        writeIndex = Wrap (writeIndex + run);
+        readIndexA = Wrap (readIndexA + run);
+        readIndexB = Wrap (readIndexB + run);
+        samplesSinceUpdate += run;
+        start += run;
     }
 }
 

@@ -42,6 +42,9 @@ private:
 
     void Update() noexcept;
 
+    // An index at most one buffer length past the end, brought back into the buffer.
+    int Wrap (int index) const noexcept { return index >= bufferLength ? index - bufferLength : index; }
+
     std::vector<double> buffer;
     std::vector<double> output;
     int writeIndex = 0, readIndexA = 0, readIndexB = 0, samplesSinceUpdate = 0;
