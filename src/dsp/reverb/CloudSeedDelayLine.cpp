@@ -1,6 +1,7 @@
 #include "CloudSeedDelayLine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CloudSeed
 {
@@ -86,6 +87,12 @@ void DelayLine::ResetPhases (juce::Random& phaseSource) noexcept
 
 void DelayLine::Process (const double* earlyInput, int numSamples) noexcept
 {
+    ProcessUndamped (earlyInput, numSamples);
+    Damp (this, 1, numSamples);
+}
+
+void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexcept
+{
     const auto n = static_cast<size_t> (numSamples);
 
     for (size_t i = 0; i < n; ++i)
@@ -131,9 +138,52 @@ void DelayLine::Process (const double* earlyInput, int numSamples) noexcept
 
     if (highShelfEnabled)
         highShelf.Process (feedbackBuffer.data(), numSamples);
+}
 
-    if (cutoffEnabled)
-        lowPass.Process (feedbackBuffer.data(), feedbackBuffer.data(), numSamples);
+void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
+{
+    // Four recursions at a time keep the arithmetic units busy; the rest go two and one.
+    std::array<AudioLib::OnePoleLowPass*, 4> filters {};
+    std::array<double*, 4> buffers {};
+    size_t pending = 0;
+
+    const auto flush = [&]
+    {
+        size_t k = 0;
+
+        if (pending == 4)
+        {
+            AudioLib::OnePoleLowPass::ProcessTogether<4> (filters, buffers, numSamples);
+            k = 4;
+        }
+
+        if (pending - k >= 2)
+        {
+            AudioLib::OnePoleLowPass::ProcessTogether<2> ({ filters[k], filters[k + 1] }, { buffers[k], buffers[k + 1] }, numSamples);
+            k += 2;
+        }
+
+        if (pending - k == 1)
+            filters[k]->Process (buffers[k], buffers[k], numSamples);
+
+        pending = 0;
+    };
+
+    for (int l = 0; l < count; ++l)
+    {
+        auto& line = lines[l];
+
+        if (! line.cutoffEnabled)
+            continue;
+
+        filters[pending] = &line.lowPass;
+        buffers[pending] = line.feedbackBuffer.data();
+
+        if (++pending == 4)
+            flush();
+    }
+
+    flush();
 }
 
 const double* DelayLine::GetOutput() const noexcept

@@ -52,6 +52,11 @@ public:
 
     // earlyInput: the channel's early signal, 1 ≤ numSamples ≤ kMaxChunkSize.
     void Process (const double* earlyInput, int numSamples) noexcept;
+
+    // Process in two steps, for a channel that damps all its lines together: everything but
+    // the damping low-pass, then the damping of `count` lines (each as its own Process would).
+    void ProcessUndamped (const double* earlyInput, int numSamples) noexcept;
+    static void Damp (DelayLine* lines, int count, int numSamples) noexcept;
     const double* GetOutput() const noexcept;
 
     void ClearBuffers() noexcept;

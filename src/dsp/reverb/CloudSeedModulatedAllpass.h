@@ -47,7 +47,8 @@ private:
     static constexpr int kUpdatePeriod = 8;
 
     void Update() noexcept;
-    void ProcessRun (const double* input, double* out, int numSamples) noexcept;
+    void ProcessWholeRuns (const double* input, double* out, int runs) noexcept;
+    void AdvanceWrite (int numSamples) noexcept;
 
     std::vector<double> buffer;
     std::vector<double> output;

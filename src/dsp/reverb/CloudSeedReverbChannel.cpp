@@ -299,12 +299,15 @@ void ReverbChannel::Process (const double* input, int numSamples) noexcept
     for (int l = 0; l < lineCount; ++l)
     {
         auto& line = lines[static_cast<size_t> (l)];
-        line.Process (w, numSamples);
+        line.ProcessUndamped (w, numSamples);
         const double* lineOutput = line.GetOutput();
 
         for (size_t i = 0; i < n; ++i)
             lineSum[i] += lineOutput[i];
     }
+
+    // The damping acts only on what each line feeds back at the next chunk.
+    DelayLine::Damp (lines.data(), lineCount, numSamples);
 
     const double lineScale = 1.0 / std::sqrt (static_cast<double> (lineCount));
 
