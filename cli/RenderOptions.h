@@ -37,6 +37,10 @@ struct RenderOptions
     int outputBits = 32;                 // 32: float samples; 24: integer samples
     std::optional<std::uint32_t> seed;   // makes the processor's random values reproducible
     std::vector<ParameterSetting> settings; // in command-line order; a later one wins
+
+    // --snapshot: paint the editor into this PNG file at this window size instead of rendering.
+    std::optional<juce::File> snapshot;
+    int snapshotWidth = 900, snapshotHeight = 560;
 };
 
 struct ParsedOptions

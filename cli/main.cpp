@@ -1,6 +1,7 @@
 // velvra-render: renders an audio file through the Velvra processor offline.
 // Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal when stopped.
 // Every error is one line on stderr; progress goes to stderr only when it is a terminal.
+#include "EditorSnapshot.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
 #include "plugin/FactoryPresetBank.h"
@@ -108,6 +109,15 @@ int run (const juce::StringArray& args)
     {
         std::cout << velvra::cli::formatParameterList (parameters);
         return exitDone;
+    }
+
+    if (options.snapshot)
+    {
+        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotWidth,
+                                                               options.snapshotHeight);
+        if (written.failed())
+            printError (written.getErrorMessage());
+        return written.wasOk() ? exitDone : exitRenderFailed;
     }
 
     ProgressLine progressLine;

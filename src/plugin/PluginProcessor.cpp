@@ -2,6 +2,7 @@
 
 #include "dsp/TempoSync.h"
 #include "plugin/FactoryPresets.h"
+#include "plugin/PluginEditor.h"
 #include "plugin/LevelMeters.h"
 
 namespace
@@ -272,7 +273,7 @@ bool MoravelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MoravelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MoravelAudioProcessorEditor (*this);
 }
 
 bool MoravelAudioProcessor::hasEditor() const { return true; }

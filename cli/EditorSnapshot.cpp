@@ -1,0 +1,43 @@
+#include "EditorSnapshot.h"
+
+#include "plugin/PluginEditor.h"
+
+namespace velvra::cli
+{
+namespace
+{
+// About a third of a second of the editor's 33 ms tick: the panels' glow has faded in.
+constexpr int kSettleTicks = 10;
+} // namespace
+
+juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png, int width, int height)
+{
+    processor.storedWindowWidth = width;
+    processor.storedWindowHeight = height;
+
+    juce::Image picture;
+    {
+        MoravelAudioProcessorEditor editor (processor);
+        for (int i = 0; i < kSettleTicks; ++i)
+            editor.timerCallback();
+        picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    }
+
+    const juce::TemporaryFile temporary (png, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        juce::PNGImageFormat format;
+
+        const bool written = stream.openedOk() && format.writeImageToStream (picture, stream);
+        stream.flush();
+
+        if (! written || stream.getStatus().failed())
+            return juce::Result::fail ("cannot write '" + png.getFullPathName() + "'");
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("cannot write '" + png.getFullPathName() + "'");
+
+    return juce::Result::ok();
+}
+} // namespace velvra::cli

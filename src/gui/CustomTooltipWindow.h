@@ -1,0 +1,22 @@
+// The editor's tooltip card: a hidden child of the editor, always on top, that lets every mouse
+// click pass through. It works in the editor's own coordinates and watches the descendants of
+// `ownerComponent`. Message thread only.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class CustomTooltipWindow : public juce::Component
+{
+public:
+    CustomTooltipWindow()
+    {
+        setAlwaysOnTop (true);
+        setInterceptsMouseClicks (false, false);
+        setVisible (false);
+    }
+
+    juce::Component* ownerComponent = nullptr; // not owned; the editor
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomTooltipWindow)
+};

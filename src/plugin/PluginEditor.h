@@ -1,0 +1,299 @@
+// MoravelAudioProcessorEditor: the plug-in's window. One fixed design of 900 × 560 content units
+// is scaled uniformly into a resizable window (600 × 373 to 1350 × 840, aspect 900 / 560) and
+// centred. The editor owns every control, binds the controls to the processor's parameter tree,
+// polls the processor's published values on a 33 ms timer (meters, bypass dimming, panel glow,
+// the slide of the advanced strips) and re-reads the plug-in state in syncUIToState() after the
+// host restores it. The three module panels can be dragged by their title strips to reorder
+// delay and reverb, which writes `routing_mode`.
+//
+// Opening the editor never changes a parameter: the constructor restores a deep copy of the
+// parameter state taken before anything was bound. Handlers that write parameters do so only
+// when none of the guards `initialising`, the processor's `restoringState` and `suppressDirty`
+// is set, and always through the host-notifying setters.
+//
+// Thread: message thread only. The editor must not outlive its processor.
+#pragma once
+
+#include "gui/CustomTooltipWindow.h"
+#include "gui/EnergyBeamComponent.h"
+#include "gui/MoravelLookAndFeel.h"
+#include "gui/StarfieldComponent.h"
+#include "plugin/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class MoravelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Timer
+{
+public:
+    explicit MoravelAudioProcessorEditor (MoravelAudioProcessor&);
+    ~MoravelAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override; // the 33 ms tick
+
+    // Re-reads the routing, the switches without attachments and the advanced-strip flag from
+    // the processor, places the panels and refreshes the layout. Called at the end of
+    // construction and, through the processor, after a host state restore.
+    void syncUIToState();
+
+    // Content design space and window limits, in content units and window pixels.
+    static constexpr int kContentWidth = 900, kContentHeight = 560;
+    static constexpr int kMinWidth = 600, kMinHeight = 373, kMaxWidth = 1350, kMaxHeight = 840;
+
+private:
+    friend struct MoravelEditorProbe; // test access to the editor's state
+
+    //==============================================================================
+    // Parent of everything visible except the tooltip window and the resizer; carries the
+    // content transform. Draws the bypass dimming and the drag preview over its children.
+    class ContentHolder : public juce::Component
+    {
+    public:
+        explicit ContentHolder (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
+        void paintOverChildren (juce::Graphics&) override;
+
+        MoravelAudioProcessorEditor* editor;
+        float seriesFlowPhase = 0.0f; // 0..1, one pass of the series light
+        float parallelPhase = 0.0f;   // radians, the breathing of the parallel glow
+        float parallelGlow = 0.0f;
+
+    private:
+        void paintDragPreview (juce::Graphics&) const;
+    };
+
+    // The window's own bottom-right resize grip (10 × 10, window coordinates).
+    class TinyResizer : public juce::Component
+    {
+    public:
+        TinyResizer (juce::ComponentBoundsConstrainer& c, MoravelAudioProcessorEditor& owner)
+            : constrainer (&c), editor (&owner) {}
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        juce::MouseCursor getMouseCursor() override;
+        void paint (juce::Graphics&) override;
+
+    private:
+        juce::ComponentBoundsConstrainer* constrainer;
+        MoravelAudioProcessorEditor* editor;
+        bool dragging = false;
+        juce::Rectangle<int> boundsAtMouseDown;
+        juce::Point<int> screenPosAtMouseDown;
+    };
+
+    // One of the three module panels (286 × 470 content units); dragged by its title strip.
+    class ModulePanel : public juce::Component
+    {
+    public:
+        ModulePanel (int panelIndex, MoravelAudioProcessorEditor& owner) : index (panelIndex), editor (&owner) {}
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        static constexpr const char* kTitles[] { "DELAY", "REVERB", "MOTION" };
+        static constexpr float kTitleStripHeight = 26.0f;
+
+        int index;                           // 0 delay, 1 reverb, 2 motion
+        MoravelAudioProcessorEditor* editor;
+        bool split = false;                  // motion panel: draw the column divider
+        bool off = false;                    // the module is switched off
+        float activeAmount = 0.0f;           // eases to 1 while on, 0 while off
+        bool flowOn = false;                 // draw the glow
+        bool flowParallel = false;           // parallel (true) or series (false) glow
+        float glow = 0.0f;
+        float flowOffset = 0.0f, flowTotal = 0.0f, flowPos = 0.0f; // series light, in chain units
+
+    private:
+        void paintGlow (juce::Graphics&, float w, float h) const;
+    };
+
+    // The slide-in strip under a module panel (286 × 60).
+    class AdvancedPanel : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
+    class HeaderBg : public juce::Component
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
+    // The product wordmark in the header; a click toggles the master bypass.
+    class VelvraTitleLabel : public juce::Label
+    {
+    public:
+        VelvraTitleLabel();
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        juce::MouseCursor getMouseCursor() override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> clickHandler;
+        float bypassAmount = 0.0f; // 0 running .. 1 bypassed; fades the wordmark to 18 %
+
+    private:
+        std::unique_ptr<juce::Drawable> wordmark;
+    };
+
+    // The maker's wordmark at the right of the header.
+    class BrandLinkLabel : public juce::Label
+    {
+    public:
+        BrandLinkLabel();
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+    private:
+        std::unique_ptr<juce::Drawable> wordmark;
+    };
+
+    // Series / parallel switch under the panels; `parallel` mirrors its toggle state.
+    class RoutingButton : public juce::ToggleButton
+    {
+    public:
+        bool parallel = false;
+    };
+
+    // Opens and closes the advanced strips; `open` mirrors the editor's advancedOpen.
+    class AdvancedButton : public juce::TextButton
+    {
+    public:
+        bool open = false;
+    };
+
+    class VisualsButton : public juce::ToggleButton
+    {
+    };
+
+    class ManualButton : public juce::TextButton
+    {
+    };
+
+    //==============================================================================
+    // Content x of each item for one panel order (`reverbFirst` false, true).
+    struct SlotLayout
+    {
+        int delayX, motionX, reverbX, beamX, routingX;
+    };
+    static constexpr SlotLayout kSlots[2] { { 8, 306, 604, 294, 553 }, { 306, 604, 8, 592, 255 } };
+    static constexpr int kPanelY = 50, kPanelWidth = 286, kPanelHeight = 470, kBeamWidth = 12;
+    static constexpr int kGroupWidth = 584;  // delay panel, beam gap and motion panel
+    static constexpr int kDropThresholdX = 445;
+
+    void makeLabel (juce::Component& parent, juce::Label& label, const juce::String& text, float size,
+                    juce::Justification just);
+    void styleKnob (juce::Slider& knob, const juce::String& firstTooltip);
+    void installControlHandlers();
+
+    // Guards shared by every handler that writes a parameter.
+    bool handlersMayWrite() const;
+    void setPlainValueNotifyingHost (const char* id, float plainValue);
+
+    // Window and content geometry.
+    void layoutContent();
+    void setBoundsUnlessAnimating (juce::Component&, juce::Rectangle<int>);
+    bool isHeldByDrag (const juce::Component&) const;
+
+    // Panels, routing and the drag.
+    const SlotLayout& currentSlots() const { return kSlots[reverbFirst ? 1 : 0]; }
+    juce::Rectangle<int> slotBounds (const juce::Component&) const;
+    std::array<ModulePanel*, 3> panelsInSlotOrder();
+    void placePanelsInSlots();
+    void snapPanelsToSlots();
+    void writeRoutingMode();
+    void readRoutingMode();
+    void startPanelDrag (ModulePanel&, const juce::MouseEvent&);
+    void movePanelDrag (const juce::MouseEvent&);
+    void dropPanel (const juce::MouseEvent&);
+    juce::Image snapshotOf (juce::Component&) const;
+
+    // The 33 ms tick, step by step.
+    void updateMeters();
+    void updatePanelGlow (float energyGlow);
+    void stepBypassDimming (bool bypassed);
+    void stepAdvancedSlide();
+    void updateStarfieldVisibility();
+    void setAdvancedStripsVisible (bool);
+
+    //==============================================================================
+    MoravelLookAndFeel lookAndFeel; // declared first: destroyed last
+    MoravelAudioProcessor& processor;
+
+    ContentHolder contentHolder { *this };
+    juce::ComponentBoundsConstrainer sizeConstrainer;
+    TinyResizer resizer { sizeConstrainer, *this };
+    CustomTooltipWindow tooltipWindow;
+
+    StarfieldComponent starfield;
+    EnergyBeamComponent energyBeam;
+    HeaderBg headerBg;
+    VelvraTitleLabel titleLabel;
+    BrandLinkLabel brandLink;
+    juce::TextButton presetButton, savePresetButton, deletePresetButton;
+    juce::Slider mixKnob, duckKnob, inputKnob, outputKnob;
+    juce::Label mixLabel, duckLabel, inputLabel, outputLabel;
+
+    ModulePanel delayPanel { 0, *this }, reverbPanel { 1, *this }, motionPanel { 2, *this };
+    RoutingButton routingButton;
+    AdvancedButton advancedButton;
+    AdvancedPanel delayAdvPanel, reverbAdvPanel, motionAdvPanel;
+    VisualsButton visualsButton;
+    ManualButton manualButton;
+
+    // Module controls whose handlers live here.
+    juce::ToggleButton tapSyncToggle, motionSyncToggle, motionSync2Toggle;
+    juce::ComboBox delayModeBox, delayStyleBox, delayStyle2Box;
+
+    // Attachments last: destroyed before the controls they serve.
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    std::unique_ptr<SliderAttachment> mixAttachment, duckAttachment, inputAttachment, outputAttachment;
+    std::unique_ptr<ComboBoxAttachment> delayModeAttachment, delayStyleAttachment, delayStyle2Attachment;
+    std::unique_ptr<ButtonAttachment> visualsAttachment;
+
+    // Raw values read by the timer; null when the parameter is missing.
+    std::atomic<float>* masterBypassValue = nullptr;
+    std::array<std::atomic<float>*, 3> moduleActiveValues {}; // delay, reverb, motion
+
+    //==============================================================================
+    bool initialising = true;
+    bool suppressDirty = false; // a preset is being applied; parameter changes are its own
+    bool reverbFirst = false;   // the reverb panel sits in the left slot
+    bool advancedOpen = false;
+    float advancedAnim = 0.0f;  // slide-in amount 0..1
+    bool advancedAnimating = false;
+    bool lastTapSync = false;
+    bool lastBypass = false;
+    float bypassDim = 0.0f;     // black overlay opacity, 0..0.6
+    float inputLevel = 0.0f, outputLevel = 0.0f;
+    float inputPeak = 0.0f, outputPeak = 0.0f;
+    int inputPeakHold = 0, outputPeakHold = 0;
+
+    // Panel drag (content units).
+    bool panelDragging = false;
+    bool groupDrag = false;
+    ModulePanel* draggedPanel = nullptr;
+    juce::Point<int> dragOffset, dragPos;
+    juce::Image singleSnapshot, groupSnapshot;
+    float snapshotScale = 1.0f; // snapshot pixels per content unit
+    float dropPulsePhase = 0.0f;
+    int dropSlotX = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoravelAudioProcessorEditor)
+};

@@ -1,0 +1,111 @@
+// Test support: reads and drives the editor's private state the way the window and the timer
+// would, and builds synthetic mouse events for its components.
+#pragma once
+
+#include "plugin/PluginEditor.h"
+
+namespace velvra::test
+{
+// Every parameter's plain value, in the processor's order.
+inline std::vector<float> plainValues (MoravelAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            values.push_back (ranged->convertFrom0to1 (ranged->getValue()));
+    return values;
+}
+
+inline void setPlain (MoravelAudioProcessor& processor, const char* id, float plainValue)
+{
+    auto* p = processor.parameterTree.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
+}
+
+inline float plain (MoravelAudioProcessor& processor, const char* id)
+{
+    return processor.parameterTree.getRawParameterValue (id)->load();
+}
+
+// Counts host-notified changes of every parameter of a processor while it exists.
+struct ParameterWriteCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit ParameterWriteCounter (MoravelAudioProcessor& p) : processor (p)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->addListener (this);
+    }
+
+    ~ParameterWriteCounter() override
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->removeListener (this);
+    }
+
+    void parameterValueChanged (int, float) override { ++writes; }
+    void parameterGestureChanged (int, bool) override {}
+
+    MoravelAudioProcessor& processor;
+    int writes = 0;
+};
+
+// A mouse event on `component` at `position` (its own coordinates) of a press that began at
+// `downPosition`.
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
+             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
+             downPosition, now, 1, position != downPosition };
+}
+} // namespace velvra::test
+
+struct MoravelEditorProbe
+{
+    using Editor = MoravelAudioProcessorEditor;
+
+    explicit MoravelEditorProbe (Editor& e) : editor (e) {}
+
+    juce::Component& content() { return editor.contentHolder; }
+    juce::AffineTransform contentTransform() const { return editor.contentHolder.getTransform(); }
+
+    juce::Component& delayPanel() { return editor.delayPanel; }
+    juce::Component& reverbPanel() { return editor.reverbPanel; }
+    juce::Component& motionPanel() { return editor.motionPanel; }
+    juce::Component& energyBeam() { return editor.energyBeam; }
+    juce::Component& advancedStrip() { return editor.delayAdvPanel; }
+    juce::Component& visualsButton() { return editor.visualsButton; }
+    juce::ToggleButton& routingButton() { return editor.routingButton; }
+    juce::TextButton& advancedButton() { return editor.advancedButton; }
+    juce::ToggleButton& tapSyncToggle() { return editor.tapSyncToggle; }
+    juce::ToggleButton& motionSyncToggle() { return editor.motionSyncToggle; }
+    juce::Component& resizer() { return editor.resizer; }
+
+    bool reverbFirst() const { return editor.reverbFirst; }
+    bool parallel() const { return editor.routingButton.parallel; }
+    float bypassDim() const { return editor.bypassDim; }
+    float advancedAnim() const { return editor.advancedAnim; }
+    bool advancedAnimating() const { return editor.advancedAnimating; }
+
+    void tick (int times)
+    {
+        for (int i = 0; i < times; ++i)
+            editor.timerCallback();
+    }
+
+    // Presses in `panel`'s title strip, drags and releases at content point `release`.
+    void dragPanel (juce::Component& panel, juce::Point<float> release)
+    {
+        const juce::Point<float> grab { 150.0f, 12.0f };
+        const auto releaseInPanel = panel.getLocalPoint (&content(), release);
+
+        panel.mouseDown (velvra::test::mouseEventOn (panel, grab, grab));
+        panel.mouseDrag (velvra::test::mouseEventOn (panel, releaseInPanel, grab));
+        panel.mouseUp (velvra::test::mouseEventOn (panel, releaseInPanel, grab));
+    }
+
+    // Ends every slide of the desktop animator at its destination.
+    static void finishAnimations() { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true); }
+
+    Editor& editor;
+};
