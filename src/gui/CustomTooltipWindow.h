@@ -1,6 +1,6 @@
-// The editor's tooltip card: a hidden child of the editor, always on top, that lets every mouse
-// click pass through. It works in the editor's own coordinates and watches the descendants of
-// `ownerComponent`. Message thread only.
+// The editor's tooltip card: a child of the editor, always on top, hidden until it shows a card,
+// letting every mouse click pass through. It works in the editor's own coordinates;
+// `ownerComponent` is the editor whose descendants carry the tooltip strings. Message thread only.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
