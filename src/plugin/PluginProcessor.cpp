@@ -37,6 +37,15 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     preDelay.bind (parameterTree);
     preDelay.prepare (sampleRate);
 
+    pitchDetune.bind (parameterTree);
+    pitchDetune.prepare (sampleRate, maxBlock);
+
+    multiTapDelay.bind (parameterTree);
+    multiTapDelay.prepare (sampleRate);
+
+    reverbEngine.bind (parameterTree);
+    reverbEngine.prepare (sampleRate, maxBlock);
+
     rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
     rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
     rotator1.prepare (sampleRate);
@@ -45,8 +54,10 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     ducker.bind (parameterTree);
     ducker.prepare (sampleRate);
 
+    // The detune stage's start delay stays internal: the plug-in reports no latency.
     setLatencySamples (0);
     bindProcessorParameters();
+    delayTone.prepare (sampleRate);
 
     for (auto* buffer : { &effectInputBuffer, &dryBuffer, &scratchBufferA, &scratchBufferB })
     {
@@ -58,12 +69,14 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 void MoravelAudioProcessor::releaseResources()
 {
     preDelay.release();
+    pitchDetune.release();
 }
 
 void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
 {
     rotator1.setSeed (seed);
     rotator2.setSeed (seed + 1);
+    reverbEngine.setSeed (seed + 2);
     resetRotators();
 }
 
@@ -177,6 +190,13 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
+    // A NaN or infinite input sample would live for ever in the feedback loops (delay lines,
+    // reverb tanks); the stages only ever see it as silence.
+    for (int ch = 0; ch < input.getNumChannels(); ++ch)
+        for (auto& x : juce::Span (input.getWritePointer (ch), static_cast<size_t> (numSamples)))
+            if (! std::isfinite (x))
+                x = 0.0f;
+
     const int numDry = juce::jmin (2, input.getNumChannels());
     for (int ch = 0; ch < numDry; ++ch)
         dryBuffer.copyFrom (ch, 0, input, ch, 0, numSamples);
@@ -220,21 +240,119 @@ void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     publishValues (output, numSamples, tempo);
 }
 
+// The module switches and mixes of one block, read once at the start of the chain.
+struct MoravelAudioProcessor::ChainSwitches
+{
+    float space;      // reverb stage wet share, 0..1
+    float delayMix;   // delay stage wet share
+    bool delayOn, reverbOn, motionOn;
+    bool perTapMotion; // motion runs inside the delay, per tap (not in SINGLE mode)
+};
+
 void MoravelAudioProcessor::runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept
 {
-    const bool motionOn = isOn (params.motionActive, true);
+    const int numSamples = working.getNumSamples();
+
+    if (params.delayTone != nullptr)
+        delayTone.updateDelayTone (params.delayTone->load (std::memory_order_relaxed), getSampleRate());
+
+    ChainSwitches sw {};
+    sw.space = juce::jlimit (0.0f, 1.0f, 0.01f * load (params.macroSpace, 100.0f));
+    sw.delayOn = isOn (params.delayActive, true);
+    sw.reverbOn = isOn (params.reverbActive, true);
+    sw.motionOn = isOn (params.motionActive, true);
+    sw.delayMix = load (params.delayMix, 0.8f);
+    const bool single = params.delayMode != nullptr && static_cast<int> (params.delayMode->load (std::memory_order_relaxed)) == 0;
+    sw.perTapMotion = sw.motionOn && ! single;
 
     preDelay.setTempo (tempo);
     preDelay.process (working);
 
-    // Delay and reverb join the routing as they are built; motion alone moves the bus.
-    if (motionOn)
+    if (pitchDetune.isPrepared() && numSamples > 0)
+        pitchDetune.process (working, numSamples);
+
+    const int routing = static_cast<int> (load (params.routingMode, 0.0f));
+
+    if (routing == 2 || routing == 3)
     {
-        rotator1.setTempo (tempo);
-        rotator1.process (working);
+        // Parallel: the reverb hears the pre-delayed, detuned input, never the echoes, and
+        // the two branches are summed.
+        for (int ch = 0; ch < 2; ++ch)
+            effectInputBuffer.copyFrom (ch, 0, working, ch, 0, numSamples);
+
+        if (! sw.delayOn && ! sw.motionOn)
+            working.clear();
+        else if (! sw.delayOn)
+            runMotion (working, tempo);
+        else
+            runDelayBlock (working, sw, tempo);
+
+        if (sw.reverbOn)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                scratchBufferB.copyFrom (ch, 0, effectInputBuffer, ch, 0, numSamples);
+            runReverbStage (scratchBufferB, numSamples, sw);
+            for (int ch = 0; ch < 2; ++ch)
+                working.addFrom (ch, 0, scratchBufferB, ch, 0, numSamples);
+        }
+    }
+    else
+    {
+        const bool reverbFirst = routing == 1; // "Vrb->Throw"
+
+        if (reverbFirst && sw.reverbOn)
+            runReverbStage (working, numSamples, sw);
+
+        if (sw.delayOn)
+            runDelayBlock (working, sw, tempo);
+        else if (sw.motionOn)
+            runMotion (working, tempo);
+
+        if (! reverbFirst && sw.reverbOn)
+            runReverbStage (working, numSamples, sw);
     }
 
     ducker.process (working, dryBuffer, hostBpm.load (std::memory_order_relaxed));
+}
+
+void MoravelAudioProcessor::runDelayBlock (juce::AudioBuffer<float>& working, const ChainSwitches& sw, double tempo) noexcept
+{
+    const int numSamples = working.getNumSamples();
+
+    for (int ch = 0; ch < 2; ++ch)
+        effectInputBuffer.copyFrom (ch, 0, working, ch, 0, numSamples);
+
+    multiTapDelay.setTempo (tempo);
+    if (sw.perTapMotion)
+        multiTapDelay.renderTapsSeparately (working, scratchBufferA, scratchBufferB, isOn (params.motionSymmetric, true),
+                                            rotator1, rotator2);
+    else
+        multiTapDelay.process (working);
+
+    delayTone.applyDelayTone (working);
+
+    if (sw.motionOn && ! sw.perTapMotion)
+        runMotion (working, tempo);
+
+    for (int ch = 0; ch < working.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::multiply (working.getWritePointer (ch), sw.delayMix, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::addWithMultiply (working.getWritePointer (ch), effectInputBuffer.getReadPointer (ch),
+                                                      1.0f - sw.delayMix, numSamples);
+}
+
+void MoravelAudioProcessor::runMotion (juce::AudioBuffer<float>& working, double tempo) noexcept
+{
+    rotator1.setTempo (tempo);
+    rotator1.process (working);
+}
+
+void MoravelAudioProcessor::runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches& sw) noexcept
+{
+    // The engine keeps its own copy of the stage input, applies the reverb output level and
+    // blends wet × space with input × (1 − space).
+    juce::AudioBuffer<float> view (x.getArrayOfWritePointers(), 2, numSamples);
+    reverbEngine.process (view, sw.space);
 }
 
 void MoravelAudioProcessor::publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept

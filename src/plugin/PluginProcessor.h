@@ -10,8 +10,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/DelayTone.h"
 #include "dsp/Ducker.h"
+#include "dsp/MultiTapDelay.h"
+#include "dsp/ReverbEngine.h"
 #include "dsp/PreDelay.h"
+#include "dsp/StereoPitchDetune.h"
 #include "dsp/StereoRotator.h"
 
 #include <atomic>
@@ -47,6 +51,9 @@ public:
     juce::AudioProcessorValueTreeState parameterTree;
 
     velvra::PreDelay preDelay;
+    velvra::StereoPitchDetune pitchDetune; // also the single-mode right-channel delay
+    velvra::MultiTapDelay multiTapDelay;
+    velvra::ReverbEngine reverbEngine; // plate and diffusion-network styles
     velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
     // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
@@ -102,6 +109,7 @@ public:
     const ProcessorParams& processorParams() const noexcept { return params; }
 
     velvra::Ducker ducker;
+    velvra::DelayTone delayTone;
 
     // Makes every random source of the plug-in reproducible (tests, the renderer's --seed).
     // Message thread, audio stopped.
@@ -119,7 +127,11 @@ private:
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
 
     void resetRotators() noexcept;
+    struct ChainSwitches;
     void runModuleChain (juce::AudioBuffer<float>& working, double tempo) noexcept;
+    void runDelayBlock (juce::AudioBuffer<float>& working, const ChainSwitches&, double tempo) noexcept;
+    void runMotion (juce::AudioBuffer<float>& working, double tempo) noexcept;
+    void runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches&) noexcept;
 
     ProcessorParams params;
     float energySmoother = 0.0f; // audio thread only

@@ -194,3 +194,39 @@ TEST (BlockFrame, PublishedVisualValues)
     juce::AudioBuffer<float> empty (2, 0);
     h.process (empty); // an empty block runs the frame without touching audio
 }
+
+TEST (BlockFrame, NonFiniteInputIsSilenceAndTheOutputRecovers)
+{
+    // Every module on, with long feedback and reverb, so a NaN would otherwise circulate.
+    ProcessorHarness h;
+    h.processor.seedRandomSources (5);
+    h.set ("reverb_bypass", 1.0f);
+    h.set ("motion_bypass", 1.0f);
+    h.set ("macro_feedback", 0.9f);
+    h.set ("reverb_style", 2.0f);
+    h.set ("ducker_amount", 0.0f);
+
+    auto poisoned = h.sine (-12.0f);
+    poisoned.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    poisoned.setSample (1, 20, std::numeric_limits<float>::infinity());
+    poisoned.setSample (1, 30, -std::numeric_limits<float>::infinity());
+    h.process (poisoned);
+
+    for (int i = 0; i < 200; ++i)
+    {
+        auto b = h.sine (-12.0f);
+        b.copyFrom (1, 0, b, 0, 0, b.getNumSamples()); // in phase: the delay hears the mono sum
+        h.process (b);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < b.getNumSamples(); ++s)
+                ASSERT_TRUE (std::isfinite (b.getSample (ch, s))) << "block " << i;
+    }
+    EXPECT_GT (h.processor.outputMeter.load(), 0.0f);
+
+    // The bypass stays a bit-exact copy, non-finite samples included.
+    h.set ("master_bypass", 1.0f);
+    auto raw = h.sine (-12.0f);
+    raw.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
+    h.process (raw);
+    EXPECT_TRUE (std::isnan (raw.getSample (0, 3)));
+}

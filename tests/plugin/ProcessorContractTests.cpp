@@ -99,11 +99,27 @@ TEST (ProcessorContract, StartsFromJustADelayNotTheLayoutDefaults)
 TEST (ProcessorContract, PreparationSizesBuffersAndReportsNoLatency)
 {
     MoravelAudioProcessor p;
-    for (auto [rate, block] : { std::pair { 48000.0, 256 }, std::pair { 44100.0, 1024 }, std::pair { 96000.0, 7 } })
+    struct Case
     {
+        double rate;
+        int block;
+        int preDelayLine, preDelayRamp, detuneFifo, rightRing;
+    };
+    const Case cases[] {
+        { 48000.0, 256, 2404, 2400, 4096, 1024 },
+        { 44100.0, 1024, 2209, 2205, 8192, 1024 },
+        { 96000.0, 7, 4804, 4800, 4096, 2048 },
+    };
+    for (const auto& c : cases)
+    {
+        const int block = c.block;
         p.setLatencySamples (123);
-        p.prepareToPlay (rate, block);
+        p.prepareToPlay (c.rate, block);
         EXPECT_EQ (p.getLatencySamples(), 0);
+        EXPECT_EQ (p.preDelay.getLineLength(), c.preDelayLine);
+        EXPECT_EQ (p.preDelay.getRampLength(), c.preDelayRamp);
+        EXPECT_EQ (p.pitchDetune.getFifoCapacity(), c.detuneFifo);
+        EXPECT_EQ (p.pitchDetune.getRightRingSize(), c.rightRing);
         for (auto* b : { &p.effectInputBuffer, &p.dryBuffer, &p.scratchBufferA, &p.scratchBufferB })
         {
             EXPECT_EQ (b->getNumChannels(), 2);

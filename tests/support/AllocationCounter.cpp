@@ -76,7 +76,7 @@ extern "C"
 }
 #endif
 
-namespace testsupport
+namespace velvra::test
 {
 ScopedAllocationCount::ScopedAllocationCount() noexcept : previous (threadCount)
 {
@@ -101,4 +101,4 @@ bool ScopedAllocationCount::isAvailable() noexcept
     return false;
 #endif
 }
-} // namespace testsupport
+} // namespace velvra::test

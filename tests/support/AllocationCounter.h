@@ -4,7 +4,7 @@
 // without a sanitizer; elsewhere isAvailable() is false and tests should skip.
 #pragma once
 
-namespace testsupport
+namespace velvra::test
 {
 class ScopedAllocationCount
 {
@@ -18,4 +18,4 @@ public:
 private:
     long previous;
 };
-} // namespace testsupport
+} // namespace velvra::test

@@ -348,7 +348,7 @@ TEST (CloudSeedReverbChannel, ParameterAndSeedChangesMidStreamNeitherAllocateNor
     };
 
     std::vector<double> out (input.size());
-    testsupport::ScopedAllocationCount allocations;
+    velvra::test::ScopedAllocationCount allocations;
 
     for (int step = 0; step < 2 * ReverbChannel::kParameterCount; ++step)
     {
@@ -368,7 +368,7 @@ TEST (CloudSeedReverbChannel, ParameterAndSeedChangesMidStreamNeitherAllocateNor
         std::copy (channel.GetOutput(), channel.GetOutput() + 500, out.begin() + static_cast<std::ptrdiff_t> (start));
     }
 
-    if (testsupport::ScopedAllocationCount::isAvailable())
+    if (velvra::test::ScopedAllocationCount::isAvailable())
     {
         EXPECT_EQ (allocations.count(), 0);
     }

@@ -1,0 +1,32 @@
+// The plug-in's own parameters as a host lists them. A host may add one of its own (a
+// bypass switch), and formats keep the string IDs or not: LV2 ends each parameter's URI
+// with it, VST3 turns it into a number. So a parameter is found by its ID where the format
+// keeps it, else by its display name. Message thread.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace hostcheck
+{
+struct ExpectedParameter
+{
+    juce::String id, name;
+};
+
+// The parameters the plug-in declares, in its own order.
+const std::vector<ExpectedParameter>& expectedParameters();
+
+// The ID the host gives a parameter (empty for a parameter that is not a hosted one).
+juce::String hostedParameterId (juce::AudioProcessorParameter*);
+
+// True when the host's parameter ID is the string ID itself or a URI ending in ":" and it.
+bool hostedIdMatches (const juce::String& hostedId, const juce::String& id);
+
+// The hosted parameter for a declared ID (by ID, else by its display name), or null.
+juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance&, const juce::String& id);
+
+// The parameters the host lists, less the host's own bypass switch.
+juce::Array<juce::AudioProcessorParameter*> pluginParameters (juce::AudioPluginInstance&);
+} // namespace hostcheck

@@ -1,0 +1,56 @@
+// velvra_hostcheck <path-to-plugin-bundle>: loads a Velvra VST3 or LV2 bundle through
+// JUCE's plug-in hosting, as a DAW would, and checks what a host sees of it. Prints one
+// line per check; exits 1 when a check fails, 2 on wrong usage. Everything runs on the
+// main thread, which is the message thread.
+#include "HostChecks.h"
+#include "HostProcessing.h"
+#include "PluginLoading.h"
+#include "WindowManagerAtoms.h"
+
+namespace
+{
+void runChecks (juce::AudioPluginInstance& instance, hostcheck::CheckLog& log)
+{
+    using namespace hostcheck;
+
+    checkIdentity (instance, log);
+    if (! checkBuses (instance, log))
+    {
+        log.skip ("processing", "not prepared: the stereo layout was refused");
+        return;
+    }
+
+    instance.prepareToPlay (kSampleRate, kMaxBlockSize);
+    checkTiming (instance, log);
+    checkAudio (instance, log);
+    checkState (instance, log);
+    checkEditor (instance, log);
+    instance.releaseResources();
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: velvra_hostcheck <path-to-plugin-bundle (.vst3 or .lv2)>" << std::endl;
+        return 2;
+    }
+
+    const hostcheck::WindowManagerAtoms windowManagerAtoms;
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+    const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+
+    hostcheck::CheckLog log;
+    {
+        // The formats must outlive the instance they created.
+        juce::AudioPluginFormatManager formats;
+        hostcheck::addHostedFormats (formats);
+
+        if (auto instance = hostcheck::loadPlugin (formats, bundle, hostcheck::kSampleRate, hostcheck::kMaxBlockSize, log))
+            runChecks (*instance, log);
+    }
+
+    std::cout << "velvra_hostcheck: " << log.numPasses() << " passed, " << log.numFailures() << " failed" << std::endl;
+    return log.numFailures() == 0 ? 0 : 1;
+}
