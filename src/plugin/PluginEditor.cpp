@@ -198,6 +198,7 @@ void MoravelAudioProcessorEditor::installControlHandlers()
     };
 
     visualsButton.onStateChange = [this] { updateStarfieldVisibility(); };
+    updateStarfieldVisibility();
 }
 
 bool MoravelAudioProcessorEditor::handlersMayWrite() const
