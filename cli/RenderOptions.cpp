@@ -153,6 +153,15 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
         return {};
     }
 
+    if (name == "--state-in" || name == "--state-out")
+    {
+        if (value.isEmpty())
+            return name + " needs a file";
+
+        (name == "--state-in" ? options.stateIn : options.stateOut) = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        return {};
+    }
+
     if (name == "--preset")
     {
         options.factoryPreset = findFactoryPreset (value);
@@ -169,7 +178,7 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
 
 Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
 {
-    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset" };
+    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset", "--state-in", "--state-out" };
 
     ArgumentReader reader (args);
     juce::StringArray files;
@@ -259,8 +268,10 @@ juce::String usageText (double processorTailSeconds)
            "OUTPUT appears only when the whole render succeeded.\n"
            "\n"
            "Options:\n"
-           "  --preset P      start from factory preset P (its number or its name); any\n"
-           "                  --set values apply on top of it\n"
+           "  --state-in F    start from a saved plug-in state (the bytes a host saves)\n"
+           "  --preset P      start from factory preset P (its number or its name), after\n"
+           "                  any --state-in; --set values apply on top of both\n"
+           "  --state-out F   save the plug-in state after a successful render\n"
            "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
            "                  a number in its range; a choice takes its index or item name,\n"
            "                  a switch on/off or 1/0; values snap to the parameter's step\n"

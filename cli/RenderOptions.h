@@ -28,6 +28,8 @@ struct RenderOptions
     bool listParameters = false;
     bool listPresets = false;
     std::optional<int> factoryPreset;    // applied before the --set values
+    std::optional<juce::File> stateIn;   // a saved plug-in state, restored before the preset
+    std::optional<juce::File> stateOut;  // where to save the state after a successful render
     juce::File input, output;
     int blockSize = 512;                 // samples per processBlock call
     // The host tempo; empty with --no-tempo, when the play head reports none. By default the

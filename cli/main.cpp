@@ -3,6 +3,7 @@
 // Every error is one line on stderr; progress goes to stderr only when it is a terminal.
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "StateFiles.h"
 #include "plugin/FactoryPresetBank.h"
 #include "plugin/FactoryPresets.h"
 
@@ -98,6 +99,13 @@ int run (const juce::StringArray& args)
         return exitDone;
     }
 
+    if (options.stateIn)
+        if (const auto problem = velvra::cli::loadStateFile (processor, *options.stateIn); problem.isNotEmpty())
+        {
+            printError (problem);
+            return exitRenderFailed;
+        }
+
     if (options.factoryPreset)
         velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
 
@@ -123,6 +131,12 @@ int run (const juce::StringArray& args)
     switch (outcome.status)
     {
         case velvra::cli::RenderStatus::done:
+            if (options.stateOut)
+                if (const auto problem = velvra::cli::saveStateFile (processor, *options.stateOut); problem.isNotEmpty())
+                {
+                    printError (problem);
+                    return exitRenderFailed;
+                }
             return exitDone;
 
         case velvra::cli::RenderStatus::failed:
