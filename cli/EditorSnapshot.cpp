@@ -10,10 +10,14 @@ namespace
 constexpr int kSettleTicks = 10;
 } // namespace
 
-juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png, int width, int height)
+juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png,
+                                  std::optional<std::pair<int, int>> size)
 {
-    processor.storedWindowWidth = width;
-    processor.storedWindowHeight = height;
+    if (size)
+    {
+        processor.storedWindowWidth = size->first;
+        processor.storedWindowHeight = size->second;
+    }
 
     juce::Image picture;
     {

@@ -5,9 +5,14 @@
 
 #include "plugin/PluginProcessor.h"
 
+#include <optional>
+#include <utility>
+
 namespace velvra::cli
 {
-// Opens the editor at width × height window pixels (inside the editor's limits), lets it run a
-// few timer ticks as it would on screen, and writes the picture.
-juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png, int width, int height);
+// Opens the editor at `size` (width, height in window pixels, inside the editor's limits) or,
+// without one, at the size stored in the processor's state; lets it run a few timer ticks as it
+// would on screen, and writes the picture.
+juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png,
+                                  std::optional<std::pair<int, int>> size);
 } // namespace velvra::cli

@@ -122,8 +122,7 @@ Problem readSnapshotSize (const juce::String& text, RenderOptions& options)
         return "--size takes WIDTHxHEIGHT from " + juce::String (Editor::kMinWidth) + "x" + juce::String (Editor::kMinHeight)
                + " to " + juce::String (Editor::kMaxWidth) + "x" + juce::String (Editor::kMaxHeight) + ", got '" + text + "'";
 
-    options.snapshotWidth = int (*width);
-    options.snapshotHeight = int (*height);
+    options.snapshotSize = std::pair { int (*width), int (*height) };
     return {};
 }
 
@@ -171,6 +170,15 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
         return {};
     }
 
+    if (name == "--state-in" || name == "--state-out")
+    {
+        if (value.isEmpty())
+            return name + " needs a file";
+
+        (name == "--state-in" ? options.stateIn : options.stateOut) = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        return {};
+    }
+
     if (name == "--snapshot")
     {
         options.snapshot = juce::File::getCurrentWorkingDirectory().getChildFile (value);
@@ -199,11 +207,11 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
 Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
 {
     static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset",
-                                                  "--snapshot", "--size" };
+                                                  "--state-in", "--state-out", "--snapshot", "--size" };
 
     ArgumentReader reader (args);
     juce::StringArray files;
-    bool noTempo = false, bpmGiven = false, sizeGiven = false, onlyFiles = false;
+    bool noTempo = false, bpmGiven = false, onlyFiles = false;
 
     while (! reader.atEnd())
     {
@@ -235,7 +243,6 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
                 return problem;
 
             bpmGiven = bpmGiven || name == "--bpm";
-            sizeGiven = sizeGiven || name == "--size";
             continue;
         }
 
@@ -262,7 +269,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (options.showHelp)
         return {};
 
-    if (sizeGiven && ! options.snapshot)
+    if (options.snapshotSize && ! options.snapshot)
         return "--size needs --snapshot";
 
     if (options.snapshot)
@@ -289,7 +296,8 @@ juce::String usageText (double processorTailSeconds)
     return "Usage: velvra-render [options] INPUT OUTPUT\n"
            "       velvra-render [--preset P] [--set ID=VALUE ...] --list-params\n"
            "       velvra-render --list-presets\n"
-           "       velvra-render [--preset P] [--set ID=VALUE ...] --snapshot FILE.png [--size WxH]\n"
+           "       velvra-render [--state-in F] [--preset P] [--set ID=VALUE ...] --snapshot FILE.png\n"
+           "                     [--size WxH]\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
            "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
@@ -297,8 +305,10 @@ juce::String usageText (double processorTailSeconds)
            "OUTPUT appears only when the whole render succeeded.\n"
            "\n"
            "Options:\n"
-           "  --preset P      start from factory preset P (its number or its name); any\n"
-           "                  --set values apply on top of it\n"
+           "  --state-in F    start from a saved plug-in state (the bytes a host saves)\n"
+           "  --preset P      start from factory preset P (its number or its name), after\n"
+           "                  any --state-in; --set values apply on top of both\n"
+           "  --state-out F   save the plug-in state after a successful render\n"
            "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
            "                  a number in its range; a choice takes its index or item name,\n"
            "                  a switch on/off or 1/0; values snap to the parameter's step\n"
@@ -317,13 +327,13 @@ juce::String usageText (double processorTailSeconds)
            "  --list-params   list the parameters (ID, name, default, current value, range)\n"
            "                  after any --preset and --set, and exit\n"
            "  --list-presets  list the factory presets and exit\n"
-           "  --snapshot F    paint the plug-in's editor, after any --preset and --set, into\n"
-           "                  the PNG file F and exit; needs no display\n"
+           "  --snapshot F    paint the plug-in's editor, after any --state-in, --preset and\n"
+           "                  --set, into the PNG file F and exit; needs no display\n"
            "  --size WxH      the editor's window size for --snapshot, " + juce::String (MoravelAudioProcessorEditor::kMinWidth)
            + "x" + juce::String (MoravelAudioProcessorEditor::kMinHeight) + " to "
            + juce::String (MoravelAudioProcessorEditor::kMaxWidth) + "x" + juce::String (MoravelAudioProcessorEditor::kMaxHeight)
            + "\n"
-           "                  (default 900x560)\n"
+           "                  (default: the size in the --state-in state, else 900x560)\n"
            "  -h, --help      show this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"

@@ -4,6 +4,7 @@
 #include "EditorSnapshot.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "StateFiles.h"
 #include "plugin/FactoryPresetBank.h"
 #include "plugin/FactoryPresets.h"
 
@@ -99,6 +100,13 @@ int run (const juce::StringArray& args)
         return exitDone;
     }
 
+    if (options.stateIn)
+        if (const auto problem = velvra::cli::loadStateFile (processor, *options.stateIn); problem.isNotEmpty())
+        {
+            printError (problem);
+            return exitRenderFailed;
+        }
+
     if (options.factoryPreset)
         velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
 
@@ -113,8 +121,7 @@ int run (const juce::StringArray& args)
 
     if (options.snapshot)
     {
-        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotWidth,
-                                                               options.snapshotHeight);
+        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotSize);
         if (written.failed())
             printError (written.getErrorMessage());
         return written.wasOk() ? exitDone : exitRenderFailed;
@@ -133,6 +140,12 @@ int run (const juce::StringArray& args)
     switch (outcome.status)
     {
         case velvra::cli::RenderStatus::done:
+            if (options.stateOut)
+                if (const auto problem = velvra::cli::saveStateFile (processor, *options.stateOut); problem.isNotEmpty())
+                {
+                    printError (problem);
+                    return exitRenderFailed;
+                }
             return exitDone;
 
         case velvra::cli::RenderStatus::failed:
