@@ -245,7 +245,6 @@ private:
         void writeTap2 (float value);
 
         bool ringDragging = false;
-        bool ringPress = false; // the current press began in the ring band: the slider sits it out
         float ringStartY = 0.0f, ringStartValue = 0.0f;
     };
 

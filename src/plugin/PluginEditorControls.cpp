@@ -125,9 +125,8 @@ void MoravelAudioProcessorEditor::FeedbackKnob::writeTap2 (float value)
 void MoravelAudioProcessorEditor::FeedbackKnob::mouseDown (const juce::MouseEvent& e)
 {
     ringDragging = false;
-    ringPress = ringActive() && inRingBand (e.position);
 
-    if (! ringPress)
+    if (! ringActive() || ! inRingBand (e.position))
     {
         juce::Slider::mouseDown (e);
         return;
@@ -145,27 +144,23 @@ void MoravelAudioProcessorEditor::FeedbackKnob::mouseDown (const juce::MouseEven
     ringStartValue = tap2Value != nullptr ? tap2Value->load() : 0.0f;
 }
 
-// A press that began on the ring never reaches the slider: after an Alt-click the slider would
-// otherwise drag on from the state of its previous press.
 void MoravelAudioProcessorEditor::FeedbackKnob::mouseDrag (const juce::MouseEvent& e)
 {
-    if (ringDragging)
-    {
-        writeTap2 (ringStartValue + (ringStartY - e.position.y) / kRingUnitsPerFullScale);
-        repaint();
-    }
-    else if (! ringPress)
+    if (! ringDragging)
     {
         juce::Slider::mouseDrag (e);
+        return;
     }
+
+    writeTap2 (ringStartValue + (ringStartY - e.position.y) / kRingUnitsPerFullScale);
+    repaint();
 }
 
 void MoravelAudioProcessorEditor::FeedbackKnob::mouseUp (const juce::MouseEvent& e)
 {
-    if (ringPress)
+    if (ringDragging)
     {
         ringDragging = false;
-        ringPress = false;
         return;
     }
 
