@@ -99,8 +99,6 @@ void MoravelAudioProcessorEditor::createPanelControls()
         if (k.label != nullptr)
             makeLabel (*k.parent, *k.label, k.caption, kKnobLabelSize, juce::Justification::centred);
     }
-
-    manualButton.onClick = [] { velvra::gui::openUserManual(); };
 }
 
 // The knobs, boxes and switches that follow their parameters; the feedback lock's handler is
@@ -140,6 +138,8 @@ void MoravelAudioProcessorEditor::attachPanelControls()
 
 void MoravelAudioProcessorEditor::installPanelControlHandlers()
 {
+    manualButton.onClick = [] { velvra::gui::openUserManual(); };
+
     symmButton.setToggleState (isSwitchOn (processor.parameterTree.getRawParameterValue ("motion_symmetric")),
                                juce::dontSendNotification);
 

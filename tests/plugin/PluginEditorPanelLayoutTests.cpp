@@ -98,6 +98,34 @@ TEST (PanelVisibility, SymmAndTap2SyncSwitchTheMotionLayout)
     EXPECT_TRUE (probe.switchedControls()["rate2Division"]->isVisible());
 }
 
+// The SYMM switch and the tap-2 motion SYNC have no attachment: a state restored while the
+// editor is open moves them all the same, and the motion panel splits to match.
+TEST (PanelVisibility, HostRestoreMovesSymmAndTap2Sync)
+{
+    MoravelAudioProcessor processor;
+    setPlain (processor, "delay_mode", float (pingPong));
+    MoravelAudioProcessorEditor editor (processor);
+    MoravelEditorProbe probe (editor);
+    ASSERT_TRUE (probe.symmButton().getToggleState());
+    ASSERT_FALSE (probe.motionSync2Toggle().getToggleState());
+
+    MoravelAudioProcessor saved;
+    setPlain (saved, "delay_mode", float (dual));
+    setPlain (saved, "motion_symmetric", 0.0f);
+    setPlain (saved, "rotator2_sync", 1.0f);
+    juce::MemoryBlock state;
+    saved.getStateInformation (state);
+
+    processor.setStateInformation (state.getData(), int (state.getSize()));
+    editor.syncUIToState(); // posted by the processor after a restore
+
+    EXPECT_FALSE (probe.symmButton().getToggleState());
+    EXPECT_TRUE (probe.motionSync2Toggle().getToggleState());
+    EXPECT_TRUE (probe.motionSplit());
+    EXPECT_EQ (probe.rate2Label().getText(), "RATE DIV");
+    EXPECT_EQ (plain (processor, "motion_symmetric"), 0.0f);
+}
+
 // Single delay mode locks the feedback and makes the motion symmetric, also when the mode
 // arrives from a preset (suppressDirty) or a host restore; going back to Dual keeps both on.
 enum class ModeSource
