@@ -14,7 +14,12 @@ bool isSwitchOn (const std::atomic<float>* value)
 } // namespace
 
 MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : MoravelAudioProcessorEditor (p, velvra::PresetFolders::standard())
+{
+}
+
+MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor& p, velvra::PresetFolders folders)
+    : juce::AudioProcessorEditor (p), processor (p), presetFolders (std::move (folders))
 {
     auto& tree = processor.parameterTree;
 
@@ -69,8 +74,6 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     };
     titleLabel.setTooltip ("Bypass|Click velvra to bypass the entire plugin");
 
-    savePresetButton.setButtonText ("Save");
-    deletePresetButton.setButtonText ("Del");
     routingButton.setButtonText ("Parallel");
     advancedButton.setButtonText ("Advanced");
     visualsButton.setButtonText ("Visuals");
@@ -112,6 +115,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 
     syncUIToState();
     installControlHandlers();
+    installPresetBar();
 
     startTimer (kTimerIntervalMs);
 
@@ -123,6 +127,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 
 MoravelAudioProcessorEditor::~MoravelAudioProcessorEditor()
 {
+    processor.parameterTree.state.removeListener (&presetDirtyWatcher);
     stopTimer();
     setLookAndFeel (nullptr);
 }
@@ -228,6 +233,7 @@ void MoravelAudioProcessorEditor::syncUIToState()
     routingButton.setToggleState (routingButton.parallel, juce::dontSendNotification);
 
     placePanelsInSlots();
+    refreshPresetIdentity();
 
     advancedOpen = processor.storedAdvancedOpen.load();
     advancedAnim = advancedOpen ? 1.0f : 0.0f;

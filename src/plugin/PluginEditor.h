@@ -19,6 +19,8 @@
 #include "gui/MoravelLookAndFeel.h"
 #include "gui/StarfieldComponent.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PresetIdentity.h"
+#include "plugin/UserPresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +33,8 @@ class MoravelAudioProcessorEditor : public juce::AudioProcessorEditor,
 {
 public:
     explicit MoravelAudioProcessorEditor (MoravelAudioProcessor&);
+    // User presets in `presetFolders` instead of the user's application-data folder (tests).
+    MoravelAudioProcessorEditor (MoravelAudioProcessor&, velvra::PresetFolders presetFolders);
     ~MoravelAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -42,12 +46,18 @@ public:
     // construction and, through the processor, after a host state restore.
     void syncUIToState();
 
+    // Makes factory preset `index` (0..14) the current preset: sets its 70 parameters, the
+    // sync switches and a rotator restart at once; the name follows 500 ms later, and parameter
+    // changes of those 500 ms do not mark the preset as changed.
+    void applyFactoryPreset (int index);
+
     // Content design space and window limits, in content units and window pixels.
     static constexpr int kContentWidth = 900, kContentHeight = 560;
     static constexpr int kMinWidth = 600, kMinHeight = 373, kMaxWidth = 1350, kMaxHeight = 840;
 
 private:
     friend struct MoravelEditorProbe; // test access to the editor's state
+    friend struct MoravelPresetProbe; // test access to the preset bar
 
     //==============================================================================
     // Parent of everything visible except the tooltip window and the resizer; carries the
@@ -184,6 +194,17 @@ private:
     {
     };
 
+    // Marks the preset as changed on any property change of the parameter tree.
+    class PresetDirtyWatcher : public juce::ValueTree::Listener
+    {
+    public:
+        explicit PresetDirtyWatcher (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+
+    private:
+        MoravelAudioProcessorEditor* editor;
+    };
+
     //==============================================================================
     // Content x of each item for one panel order (`reverbFirst` false, true).
     struct SlotLayout
@@ -221,6 +242,31 @@ private:
     void movePanelDrag (const juce::MouseEvent&);
     void dropPanel (const juce::MouseEvent&);
     juce::Image snapshotOf (juce::Component&) const;
+
+    // The preset bar (PluginEditorPresets.cpp).
+    juce::File presetRoot() const;
+    void installPresetBar();
+    void takePresetIdentity();
+    void refreshPresetIdentity();
+    void refreshPresetNameDisplay();
+    void showPresetName();
+    void setPresetIdentity (const velvra::PresetIdentity&);
+    void markDirty();
+    void showPresetMenu();
+    void choosePresetMenuItem (int result, const juce::Array<juce::File>& userPresets);
+    void loadUserPreset (const juce::File&);
+    void finishLoadingUserPreset (const juce::ValueTree&, const juce::File&);
+    void followPresetSwitches();
+    void clearDirtyAfterPresetDelay (bool repaintAll);
+    void savePresetFlow();
+    void showSaveAsDialog();
+    void saveUserPresetAs (const juce::String& typedName);
+    void overwriteCurrentUserPreset();
+    void deleteCurrentUserPreset();
+    void deleteConfirmedUserPreset();
+    void confirmPresetAction (juce::MessageBoxIconType, const juce::String& title, const juce::String& question,
+                              const juce::String& confirmText, void (MoravelAudioProcessorEditor::*action)());
+    void reportPresetFailure (const juce::String& title, const juce::String& message);
 
     // The 33 ms tick, step by step.
     void updateMeters();
@@ -270,6 +316,16 @@ private:
     // Raw values read by the timer; null when the parameter is missing.
     std::atomic<float>* masterBypassValue = nullptr;
     std::array<std::atomic<float>*, 3> moduleActiveValues {}; // delay, reverb, motion
+
+    // Preset identity (message thread).
+    velvra::PresetFolders presetFolders;
+    bool presetIsFactory = true;
+    int presetFactoryIndex = 0;  // 0..14; -1 after a user preset was saved or loaded
+    juce::File presetUserFile;   // empty for a factory preset
+    bool presetDirty = false;    // parameters changed since the preset was applied, loaded or saved
+    PresetDirtyWatcher presetDirtyWatcher { *this };
+    std::unique_ptr<juce::AlertWindow> saveDialog; // the open "Save Preset" box
+    juce::ScopedMessageBox presetMessageBox;       // the open confirmation or failure alert
 
     //==============================================================================
     bool initialising = true;
