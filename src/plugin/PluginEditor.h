@@ -253,6 +253,7 @@ private:
     void setPresetIdentity (const velvra::PresetIdentity&);
     void markDirty();
     void showPresetMenu();
+    static juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& userPresets);
     void choosePresetMenuItem (int result, const juce::Array<juce::File>& userPresets);
     void loadUserPreset (const juce::File&);
     void finishLoadingUserPreset (const juce::ValueTree&, const juce::File&);

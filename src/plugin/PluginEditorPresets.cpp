@@ -21,9 +21,13 @@ juce::String quoted (const juce::String& text)
 }
 } // namespace
 
+// Parameter values reach the tree on the message thread. A host that restores its state on
+// another thread writes the tree there; that restore clears the marker anyway (syncUIToState),
+// and the editor's fields belong to the message thread.
 void MoravelAudioProcessorEditor::PresetDirtyWatcher::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
 {
-    editor->markDirty();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        editor->markDirty();
 }
 
 juce::File MoravelAudioProcessorEditor::presetRoot() const
@@ -124,12 +128,23 @@ void MoravelAudioProcessorEditor::markDirty()
 //==============================================================================
 void MoravelAudioProcessorEditor::showPresetMenu()
 {
+    const auto userPresets = velvra::listUserPresets (presetFolders.user());
+    buildPresetMenu (userPresets).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
+                                                 [safeThis = SafePointer (this), userPresets] (int result)
+                                                 {
+                                                     if (auto* editor = safeThis.getComponent())
+                                                         editor->choosePresetMenuItem (result, userPresets);
+                                                 });
+}
+
+// "Factory" and "User" submenus; no item marks the current preset.
+juce::PopupMenu MoravelAudioProcessorEditor::buildPresetMenu (const juce::Array<juce::File>& userPresets)
+{
     juce::PopupMenu factoryMenu, userMenu, menu;
 
     for (int i = 0; i < velvra::kNumFactoryPresets; ++i)
         factoryMenu.addItem (kFactoryMenuBase + i, velvra::kFactoryPresetNames[i]);
 
-    const auto userPresets = velvra::listUserPresets (presetFolders.user());
     if (userPresets.isEmpty())
         userMenu.addItem (-1, "No user presets", false);
 
@@ -138,12 +153,7 @@ void MoravelAudioProcessorEditor::showPresetMenu()
 
     menu.addSubMenu ("Factory", factoryMenu);
     menu.addSubMenu ("User", userMenu);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
-                        [safeThis = SafePointer (this), userPresets] (int result)
-                        {
-                            if (auto* editor = safeThis.getComponent())
-                                editor->choosePresetMenuItem (result, userPresets);
-                        });
+    return menu;
 }
 
 void MoravelAudioProcessorEditor::choosePresetMenuItem (int result, const juce::Array<juce::File>& userPresets)
