@@ -298,7 +298,8 @@ ParsedOptions parseRenderOptions (const juce::StringArray& args, const Parameter
 juce::String usageText (double processorTailSeconds)
 {
     return "Usage: velvra-render [options] INPUT OUTPUT\n"
-           "       velvra-render [--preset P | --preset-file F] [--set ID=VALUE ...] --list-params\n"
+           "       velvra-render [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
+           "                     --list-params\n"
            "       velvra-render --list-presets\n"
            "       velvra-render [--state-in F] [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
            "                     --snapshot FILE.png [--size WxH]\n"
