@@ -161,6 +161,8 @@ TEST (UserPresetReading, WhichDocumentsLoadAndWhichChildIsTaken)
         { "NotXml", "preset = 1", -1 },
         { "Empty", "", -1 },
         { "Truncated", R"(<MoravelPreset><Parameters><PARAM id="a" val)", -1 },
+        { "MarkupInsideValuesAndComments",
+          R"(<MoravelPreset><!-- <x><x> --><Parameters note="</a><b>"><PARAM id="a" v='>'/><![CDATA[<c><c>]]></Parameters></MoravelPreset>)", 1 },
     };
 
     for (const auto& c : cases)
@@ -177,6 +179,21 @@ TEST (UserPresetReading, WhichDocumentsLoadAndWhichChildIsTaken)
             EXPECT_EQ (tree->getChild (0).getProperty ("id").toString(), "a");
         }
     }
+}
+
+// The XML parser recurses once per level; a crafted file a few hundred kilobytes long would
+// exhaust the stack of the thread that loads it.
+TEST (UserPresetReading, DeeplyNestedDocumentsAreRefusedWithoutRecursing)
+{
+    const auto nested = [] (int levels)
+    {
+        return "<MoravelPreset><Parameters>" + juce::String::repeatedString ("<a>", levels) + "<PARAM id=\"a\"/>"
+               + juce::String::repeatedString ("</a>", levels) + "</Parameters></MoravelPreset>";
+    };
+
+    EXPECT_TRUE (velvra::parseUserPreset (nested (60), kTreeType).has_value());
+    EXPECT_FALSE (velvra::parseUserPreset (nested (63), kTreeType).has_value());
+    EXPECT_FALSE (velvra::parseUserPreset (nested (200000), kTreeType).has_value());
 }
 
 //==============================================================================
