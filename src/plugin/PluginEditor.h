@@ -268,6 +268,9 @@ private:
     void confirmPresetAction (juce::MessageBoxIconType, const juce::String& title, const juce::String& question,
                               const juce::String& confirmText, void (MoravelAudioProcessorEditor::*action)());
     void reportPresetFailure (const juce::String& title, const juce::String& message);
+    juce::AlertWindow& makePresetDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
+                                         const juce::StringArray& buttons);
+    void showPresetDialog (std::function<void (int result, juce::AlertWindow& closedDialog)> onResult);
 
     // The 33 ms tick, step by step.
     void updateMeters();
@@ -325,8 +328,7 @@ private:
     juce::File presetUserFile;   // empty for a factory preset
     bool presetDirty = false;    // parameters changed since the preset was applied, loaded or saved
     PresetDirtyWatcher presetDirtyWatcher { *this };
-    std::unique_ptr<juce::AlertWindow> saveDialog; // the open "Save Preset" box
-    juce::ScopedMessageBox presetMessageBox;       // the open confirmation or failure alert
+    std::unique_ptr<juce::AlertWindow> presetDialog; // the open save box, question or failure alert
 
     //==============================================================================
     bool initialising = true;

@@ -129,12 +129,14 @@ void MoravelAudioProcessorEditor::markDirty()
 void MoravelAudioProcessorEditor::showPresetMenu()
 {
     const auto userPresets = velvra::listUserPresets (presetFolders.user());
-    buildPresetMenu (userPresets).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
-                                                 [safeThis = SafePointer (this), userPresets] (int result)
-                                                 {
-                                                     if (auto* editor = safeThis.getComponent())
-                                                         editor->choosePresetMenuItem (result, userPresets);
-                                                 });
+    auto menu = buildPresetMenu (userPresets);
+    menu.setLookAndFeel (&lookAndFeel);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton),
+                        [safeThis = SafePointer (this), userPresets] (int result)
+                        {
+                            if (auto* editor = safeThis.getComponent())
+                                editor->choosePresetMenuItem (result, userPresets);
+                        });
 }
 
 // "Factory" and "User" submenus; no item marks the current preset.
@@ -251,36 +253,32 @@ void MoravelAudioProcessorEditor::showSaveAsDialog()
     const juce::String proposal = presetIsFactory ? juce::String (velvra::kFactoryPresetNames[juce::jlimit (0, velvra::kNumFactoryPresets - 1, presetFactoryIndex)])
                                                   : juce::String (kNewPresetName);
 
-    saveDialog = std::make_unique<juce::AlertWindow> ("Save Preset", "Name:", juce::MessageBoxIconType::NoIcon);
-    auto* dialog = saveDialog.get();
-    dialog->setLookAndFeel (&lookAndFeel);
-    dialog->addTextEditor ("name", proposal);
-    dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto& dialog = makePresetDialog ("Save Preset", "Name:", juce::MessageBoxIconType::NoIcon, { "SAVE", "CANCEL" });
+    dialog.addTextEditor ("name", proposal);
 
     // A name that could not stay inside "User" keeps the box open, the reason in place of
     // "Name:", for the user to correct.
-    dialog->getButton ("SAVE")->onClick = [dialog]
+    dialog.getButton ("SAVE")->onClick = [&dialog]
     {
-        const auto problem = velvra::userPresetNameProblem (dialog->getTextEditorContents ("name").trim());
+        const auto problem = velvra::userPresetNameProblem (dialog.getTextEditorContents ("name").trim());
         if (problem.isEmpty())
-            dialog->exitModalState (1);
+            dialog.exitModalState (1);
         else
-            dialog->setMessage (problem);
+            dialog.setMessage (problem);
     };
 
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeThis = SafePointer (this)] (int result)
+    showPresetDialog ([this] (int result, juce::AlertWindow& closed)
     {
-        if (auto* editor = safeThis.getComponent())
-        {
-            const auto closed = std::move (editor->saveDialog); // deleted when this call returns
-            if (result == 1 && closed != nullptr)
-                editor->saveUserPresetAs (closed->getTextEditorContents ("name"));
-        }
-    }), false);
+        if (result == 1)
+            saveUserPresetAs (closed.getTextEditorContents ("name"));
+    });
 
-    if (auto* nameEditor = dialog->getTextEditor ("name"))
-        nameEditor->grabKeyboardFocus();
+    // Typing replaces the proposal at once; the window takes the focus only once it is shown.
+    juce::MessageManager::callAsync ([nameEditor = SafePointer<juce::TextEditor> (dialog.getTextEditor ("name"))]
+    {
+        if (nameEditor != nullptr)
+            nameEditor->grabKeyboardFocus();
+    });
 }
 
 // A blank name saves nothing; an existing file of that name is replaced without a question.
@@ -360,17 +358,49 @@ void MoravelAudioProcessorEditor::confirmPresetAction (juce::MessageBoxIconType 
                                                        const juce::String& question, const juce::String& confirmText,
                                                        void (MoravelAudioProcessorEditor::*action)())
 {
-    presetMessageBox = juce::AlertWindow::showScopedAsync (
-        juce::MessageBoxOptions::makeOptionsOkCancel (icon, title, question, confirmText, "CANCEL", this),
-        [safeThis = SafePointer (this), action] (int result)
-        {
-            if (auto* editor = safeThis.getComponent(); editor != nullptr && result == 1)
-                (editor->*action)();
-        });
+    makePresetDialog (title, question, icon, { confirmText, "CANCEL" });
+    showPresetDialog ([this, action] (int result, juce::AlertWindow&)
+    {
+        if (result == 1)
+            (this->*action)();
+    });
 }
 
 void MoravelAudioProcessorEditor::reportPresetFailure (const juce::String& title, const juce::String& message)
 {
-    presetMessageBox = juce::AlertWindow::showScopedAsync (
-        juce::MessageBoxOptions::makeOptionsOk (juce::MessageBoxIconType::WarningIcon, title, message, "OK", this), nullptr);
+    makePresetDialog (title, message, juce::MessageBoxIconType::WarningIcon, { "OK" });
+    showPresetDialog ({});
+}
+
+// The preset dialogs are the editor's own windows in its look, centred over it, and closed
+// with it. The first button answers 1 (also Return), the last 0 (also Escape).
+juce::AlertWindow& MoravelAudioProcessorEditor::makePresetDialog (const juce::String& title, const juce::String& message,
+                                                                  juce::MessageBoxIconType icon, const juce::StringArray& buttons)
+{
+    presetDialog = std::make_unique<juce::AlertWindow> (title, message, icon, this);
+    presetDialog->setLookAndFeel (&lookAndFeel);
+
+    for (int i = 0; i < buttons.size(); ++i)
+    {
+        const bool first = i == 0, last = i == buttons.size() - 1;
+        presetDialog->addButton (buttons[i], last ? 0 : i + 1, first ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress(),
+                                 last ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());
+    }
+
+    return *presetDialog;
+}
+
+// Shows the dialog made last, modally; `onResult` runs while the editor exists, and the dialog
+// is deleted after it.
+void MoravelAudioProcessorEditor::showPresetDialog (std::function<void (int, juce::AlertWindow&)> onResult)
+{
+    presetDialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeThis = SafePointer (this), onResult] (int result)
+    {
+        if (auto* editor = safeThis.getComponent())
+        {
+            const auto closed = std::move (editor->presetDialog);
+            if (onResult != nullptr && closed != nullptr)
+                onResult (result, *closed);
+        }
+    }), false);
 }

@@ -134,10 +134,10 @@ juce::String userPresetNameProblem (const juce::String& name)
 
     for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
         if (isControlCharacter (*c))
-            return "A preset name cannot hold control characters.";
+            return "A preset name cannot contain control characters.";
 
     if (name.containsAnyOf (kForbiddenCharacters))
-        return "A preset name cannot hold any of  \\ / : * ? \" < > |";
+        return "A preset name cannot contain \\ / : * ? \" < > |";
 
     if (name.length() > kMaxNameLength || std::strlen (name.toRawUTF8()) > kMaxNameBytes)
         return "That name is too long.";

@@ -82,13 +82,16 @@ struct MoravelPresetProbe
 
     juce::Array<juce::File> userPresets() const { return velvra::listUserPresets (editor.presetFolders.user()); }
     juce::PopupMenu menu() const { return Editor::buildPresetMenu (userPresets()); }
-    juce::AlertWindow* saveDialog() const { return editor.saveDialog.get(); }
+    juce::AlertWindow* saveDialog() const
+    {
+        return editor.presetDialog != nullptr && editor.presetDialog->getName() == "Save Preset" ? editor.presetDialog.get() : nullptr;
+    }
 
     // Types `name` into the open "Save Preset" box and presses its SAVE button.
     void typeNameAndSave (const juce::String& name)
     {
-        editor.saveDialog->getTextEditor ("name")->setText (name);
-        editor.saveDialog->getButton ("SAVE")->onClick();
+        editor.presetDialog->getTextEditor ("name")->setText (name);
+        editor.presetDialog->getButton ("SAVE")->onClick();
         velvra::test::runMessageLoop (20);
     }
 
