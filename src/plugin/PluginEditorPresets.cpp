@@ -214,7 +214,7 @@ void MoravelAudioProcessorEditor::followPresetSwitches()
     lastTapSync = isOn ("tap1_sync");
     tapSyncToggle.setToggleState (lastTapSync, juce::dontSendNotification);
     motionSyncToggle.setToggleState (isOn ("rotator_sync"), juce::dontSendNotification);
-    resized(); // the panels show the controls of the new sync and mode settings
+    updateTapVisibility();
 }
 
 void MoravelAudioProcessorEditor::clearDirtyAfterPresetDelay (bool repaintAll)
