@@ -330,7 +330,6 @@ private:
     void setSwitchNotifyingHost (const char* id, bool on);
 
     // The preset bar (PluginEditorPresets.cpp).
-    juce::File presetRoot() const;
     void installPresetBar();
     void takePresetIdentity();
     void refreshPresetIdentity();

@@ -30,11 +30,6 @@ void MoravelAudioProcessorEditor::PresetDirtyWatcher::valueTreePropertyChanged (
         editor->markDirty();
 }
 
-juce::File MoravelAudioProcessorEditor::presetRoot() const
-{
-    return presetFolders.root();
-}
-
 void MoravelAudioProcessorEditor::installPresetBar()
 {
     velvra::prepareUserPresetFolders (presetFolders);

@@ -102,17 +102,17 @@ PresetFolders PresetFolders::standard()
     return { juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory) };
 }
 
-juce::File PresetFolders::root() const { return applicationData.getChildFile ("Velvra").getChildFile ("Presets"); }
-juce::File PresetFolders::user() const { return root().getChildFile ("User"); }
-juce::File PresetFolders::factory() const { return root().getChildFile ("Factory"); }
+juce::File PresetFolders::presetRoot() const { return applicationData.getChildFile ("Velvra").getChildFile ("Presets"); }
+juce::File PresetFolders::user() const { return presetRoot().getChildFile ("User"); }
+juce::File PresetFolders::factory() const { return presetRoot().getChildFile ("Factory"); }
 juce::File PresetFolders::legacyRoot() const { return applicationData.getChildFile ("Moravel").getChildFile ("Presets"); }
 
 void prepareUserPresetFolders (const PresetFolders& folders)
 {
-    if (folders.legacyRoot().isDirectory() && ! folders.root().isDirectory())
-        folders.legacyRoot().copyDirectoryTo (folders.root());
+    if (folders.legacyRoot().isDirectory() && ! folders.presetRoot().isDirectory())
+        folders.legacyRoot().copyDirectoryTo (folders.presetRoot());
 
-    for (const auto& folder : { folders.root(), folders.factory(), folders.user() })
+    for (const auto& folder : { folders.presetRoot(), folders.factory(), folders.user() })
         folder.createDirectory();
 }
 

@@ -26,7 +26,7 @@ struct PresetFolders
     // The user's application-data folder ("~/Library" on macOS).
     static PresetFolders standard();
 
-    juce::File root() const;       // applicationData/Velvra/Presets
+    juce::File presetRoot() const; // applicationData/Velvra/Presets
     juce::File user() const;       // root/User: the only folder listed, read or written
     juce::File factory() const;    // root/Factory: created, never used
     juce::File legacyRoot() const; // applicationData/Moravel/Presets, copied once into root

@@ -50,7 +50,7 @@ TEST_P (UserPresetFolders, LegacyPresetsAreCopiedOnlyIntoAMissingRoot)
     }
     if (c.rootExists)
     {
-        ASSERT_TRUE (folders.root().createDirectory());
+        ASSERT_TRUE (folders.presetRoot().createDirectory());
     }
 
     velvra::prepareUserPresetFolders (folders);
@@ -58,7 +58,7 @@ TEST_P (UserPresetFolders, LegacyPresetsAreCopiedOnlyIntoAMissingRoot)
     EXPECT_TRUE (folders.user().isDirectory());
     EXPECT_TRUE (folders.factory().isDirectory());
     EXPECT_EQ (folders.user().getChildFile ("Old Throw.mrp").existsAsFile(), c.expectLegacyCopied);
-    EXPECT_EQ (folders.root(), appData.folder.getChildFile ("Velvra/Presets"));
+    EXPECT_EQ (folders.presetRoot(), appData.folder.getChildFile ("Velvra/Presets"));
     if (c.legacyExists)
     {
         EXPECT_TRUE (folders.legacyRoot().getChildFile ("User/Old Throw.mrp").existsAsFile()) << "the legacy copy stays";
