@@ -170,12 +170,13 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
         return {};
     }
 
-    if (name == "--state-in" || name == "--state-out")
+    if (name == "--state-in" || name == "--state-out" || name == "--preset-file")
     {
         if (value.isEmpty())
             return name + " needs a file";
 
-        (name == "--state-in" ? options.stateIn : options.stateOut) = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        auto& file = name == "--state-in" ? options.stateIn : name == "--state-out" ? options.stateOut : options.userPresetFile;
+        file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         return {};
     }
 
@@ -207,7 +208,7 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
 Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
 {
     static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset",
-                                                  "--state-in", "--state-out", "--snapshot", "--size" };
+                                                  "--state-in", "--state-out", "--preset-file", "--snapshot", "--size" };
 
     ArgumentReader reader (args);
     juce::StringArray files;
@@ -266,6 +267,9 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (noTempo)
         options.bpm.reset();
 
+    if (options.factoryPreset && options.userPresetFile)
+        return "--preset and --preset-file exclude each other";
+
     if (options.showHelp)
         return {};
 
@@ -294,10 +298,11 @@ ParsedOptions parseRenderOptions (const juce::StringArray& args, const Parameter
 juce::String usageText (double processorTailSeconds)
 {
     return "Usage: velvra-render [options] INPUT OUTPUT\n"
-           "       velvra-render [--preset P] [--set ID=VALUE ...] --list-params\n"
+           "       velvra-render [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
+           "                     --list-params\n"
            "       velvra-render --list-presets\n"
-           "       velvra-render [--state-in F] [--preset P] [--set ID=VALUE ...] --snapshot FILE.png\n"
-           "                     [--size WxH]\n"
+           "       velvra-render [--state-in F] [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
+           "                     --snapshot FILE.png [--size WxH]\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
            "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
@@ -308,6 +313,8 @@ juce::String usageText (double processorTailSeconds)
            "  --state-in F    start from a saved plug-in state (the bytes a host saves)\n"
            "  --preset P      start from factory preset P (its number or its name), after\n"
            "                  any --state-in; --set values apply on top of both\n"
+           "  --preset-file F start from the user preset file F (.mrp, as the editor saves\n"
+           "                  it), after any --state-in; instead of --preset\n"
            "  --state-out F   save the plug-in state after a successful render\n"
            "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
            "                  a number in its range; a choice takes its index or item name,\n"
@@ -325,9 +332,9 @@ juce::String usageText (double processorTailSeconds)
            "  --seed N        seed for the processor's random values, 0 to 4294967295, for\n"
            "                  renders that come out the same sample for sample every time\n"
            "  --list-params   list the parameters (ID, name, default, current value, range)\n"
-           "                  after any --preset and --set, and exit\n"
+           "                  after any preset and --set, and exit\n"
            "  --list-presets  list the factory presets and exit\n"
-           "  --snapshot F    paint the plug-in's editor, after any --state-in, --preset and\n"
+           "  --snapshot F    paint the plug-in's editor, after any --state-in, preset and\n"
            "                  --set, into the PNG file F and exit; needs no display\n"
            "  --size WxH      the editor's window size for --snapshot, " + juce::String (MoravelAudioProcessorEditor::kMinWidth)
            + "x" + juce::String (MoravelAudioProcessorEditor::kMinHeight) + " to "

@@ -29,6 +29,7 @@ struct RenderOptions
     bool listParameters = false;
     bool listPresets = false;
     std::optional<int> factoryPreset;    // applied before the --set values
+    std::optional<juce::File> userPresetFile; // a user preset (".mrp"), instead of a factory preset
     std::optional<juce::File> stateIn;   // a saved plug-in state, restored before the preset
     std::optional<juce::File> stateOut;  // where to save the state after a successful render
     juce::File input, output;

@@ -2,6 +2,7 @@
 // Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal when stopped.
 // Every error is one line on stderr; progress goes to stderr only when it is a terminal.
 #include "EditorSnapshot.h"
+#include "PresetFile.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
 #include "StateFiles.h"
@@ -109,6 +110,13 @@ int run (const juce::StringArray& args)
 
     if (options.factoryPreset)
         velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
+
+    if (options.userPresetFile)
+        if (const auto problem = velvra::cli::loadUserPresetFile (processor, *options.userPresetFile); problem.isNotEmpty())
+        {
+            printError (problem);
+            return exitRenderFailed;
+        }
 
     for (const auto& setting : options.settings)
         velvra::cli::setPlainValue (*velvra::cli::findParameter (parameters, setting.id), setting.value);

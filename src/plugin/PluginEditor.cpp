@@ -14,7 +14,12 @@ bool isSwitchOn (const std::atomic<float>* value)
 } // namespace
 
 MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : MoravelAudioProcessorEditor (p, velvra::PresetFolders::standard())
+{
+}
+
+MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor& p, velvra::PresetFolders folders)
+    : juce::AudioProcessorEditor (p), processor (p), presetFolders (std::move (folders))
 {
     auto& tree = processor.parameterTree;
 
@@ -63,8 +68,6 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
         }
     };
 
-    savePresetButton.setButtonText ("Save");
-    deletePresetButton.setButtonText ("Del");
     routingButton.setButtonText ("Parallel");
     advancedButton.setButtonText ("Advanced");
     visualsButton.setButtonText ("Visuals");
@@ -113,6 +116,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     installControlHandlers();
     installPanelControlHandlers();
     updateTapVisibility();
+    installPresetBar();
 
     startTimer (kTimerIntervalMs);
     tooltipWindow.startTimer (CustomTooltipWindow::kTickMs);
@@ -125,6 +129,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 
 MoravelAudioProcessorEditor::~MoravelAudioProcessorEditor()
 {
+    processor.parameterTree.state.removeListener (&presetDirtyWatcher);
     stopTimer();
     contentHolder.removeMouseListener (&valueEntryDismisser);
     valueEditor.reset();
@@ -248,6 +253,7 @@ void MoravelAudioProcessorEditor::syncUIToState()
 
     placePanelsInSlots();
     updateTapVisibility();
+    refreshPresetIdentity();
 
     advancedOpen = processor.storedAdvancedOpen.load();
     advancedAnim = advancedOpen ? 1.0f : 0.0f;

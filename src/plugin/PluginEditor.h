@@ -19,6 +19,8 @@
 #include "gui/MoravelLookAndFeel.h"
 #include "gui/StarfieldComponent.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PresetIdentity.h"
+#include "plugin/UserPresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -35,6 +37,8 @@ class MoravelAudioProcessorEditor : public juce::AudioProcessorEditor,
 {
 public:
     explicit MoravelAudioProcessorEditor (MoravelAudioProcessor&);
+    // User presets in `presetFolders` instead of the user's application-data folder (tests).
+    MoravelAudioProcessorEditor (MoravelAudioProcessor&, velvra::PresetFolders presetFolders);
     ~MoravelAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -46,12 +50,18 @@ public:
     // construction and, through the processor, after a host state restore.
     void syncUIToState();
 
+    // Makes factory preset `index` (0..14) the current preset: sets its 70 parameters, the
+    // sync switches and a rotator restart at once; the name follows 500 ms later, and parameter
+    // changes of those 500 ms do not mark the preset as changed.
+    void applyFactoryPreset (int index);
+
     // Content design space and window limits, in content units and window pixels.
     static constexpr int kContentWidth = 900, kContentHeight = 560;
     static constexpr int kMinWidth = 600, kMinHeight = 373, kMaxWidth = 1350, kMaxHeight = 840;
 
 private:
     friend struct MoravelEditorProbe; // test access to the editor's state
+    friend struct MoravelPresetProbe; // test access to the preset bar
 
     //==============================================================================
     // Parent of everything visible except the tooltip window and the resizer; carries the
@@ -289,6 +299,17 @@ private:
         juce::String caption;
     };
 
+    // Marks the preset as changed on any property change of the parameter tree.
+    class PresetDirtyWatcher : public juce::ValueTree::Listener
+    {
+    public:
+        explicit PresetDirtyWatcher (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+
+    private:
+        MoravelAudioProcessorEditor* editor;
+    };
+
     //==============================================================================
     // Content x of each item for one panel order (`reverbFirst` false, true).
     struct SlotLayout
@@ -371,6 +392,34 @@ private:
     void sliderDragEnded (juce::Slider*) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    // The preset bar (PluginEditorPresets.cpp).
+    void installPresetBar();
+    void takePresetIdentity();
+    void refreshPresetIdentity();
+    void refreshPresetNameDisplay();
+    void showPresetName();
+    void setPresetIdentity (const velvra::PresetIdentity&);
+    void markDirty();
+    void showPresetMenu();
+    static juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& userPresets);
+    void choosePresetMenuItem (int result, const juce::Array<juce::File>& userPresets);
+    void loadUserPreset (const juce::File&);
+    void finishLoadingUserPreset (const juce::ValueTree&, const juce::File&);
+    void followPresetSwitches();
+    void clearDirtyAfterPresetDelay (bool repaintAll);
+    void savePresetFlow();
+    void showSaveAsDialog();
+    void saveUserPresetAs (const juce::String& typedName);
+    void overwriteCurrentUserPreset();
+    void deleteCurrentUserPreset();
+    void deleteConfirmedUserPreset();
+    void confirmPresetAction (juce::MessageBoxIconType, const juce::String& title, const juce::String& question,
+                              const juce::String& confirmText, void (MoravelAudioProcessorEditor::*action)());
+    void reportPresetFailure (const juce::String& title, const juce::String& message);
+    juce::AlertWindow& makePresetDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType,
+                                         const juce::StringArray& buttons);
+    void showPresetDialog (std::function<void (int result, juce::AlertWindow& closedDialog)> onResult);
 
     // The 33 ms tick, step by step.
     void updateMeters();
@@ -465,6 +514,15 @@ private:
     juce::Component::SafePointer<juce::Slider> valueEditorSlider;
     juce::Component::SafePointer<juce::Label> valueEditorLabel;
     ValueEntryDismisser valueEntryDismisser { *this };
+
+    // Preset identity (message thread).
+    velvra::PresetFolders presetFolders;
+    bool presetIsFactory = true;
+    int presetFactoryIndex = 0;  // 0..14; -1 after a user preset was saved or loaded
+    juce::File presetUserFile;   // empty for a factory preset
+    bool presetDirty = false;    // parameters changed since the preset was applied, loaded or saved
+    PresetDirtyWatcher presetDirtyWatcher { *this };
+    std::unique_ptr<juce::AlertWindow> presetDialog; // the open save box, question or failure alert
 
     //==============================================================================
     bool initialising = true;

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (PanelVisibility, SymmAndTap2SyncSwitchTheMotionLayout)
 {
     MoravelAudioProcessor processor;
+    processor.hasPresetIdentity = true; // restored by its host: no start-up preset, whose 500 ms the switches would wait out
     setPlain (processor, "delay_mode", float (dual));
     setPlain (processor, "rotator2_sync", 0.0f);
     MoravelAudioProcessorEditor editor (processor);

@@ -21,6 +21,8 @@ struct Fixture
     }
 
     MoravelAudioProcessor processor;
+    // As if restored by its host: no start-up preset, whose 500 ms the switches would wait out.
+    bool restoredByHost = (processor.hasPresetIdentity = true);
     MoravelAudioProcessorEditor editor { processor };
     MoravelEditorProbe probe { editor };
 };
