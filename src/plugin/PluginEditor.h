@@ -65,6 +65,7 @@ private:
 
     private:
         void paintDragPreview (juce::Graphics&) const;
+        void paintMeters (juce::Graphics&) const;
     };
 
     // The window's own bottom-right resize grip (10 × 10, window coordinates).
@@ -221,6 +222,11 @@ private:
     void movePanelDrag (const juce::MouseEvent&);
     void dropPanel (const juce::MouseEvent&);
     juce::Image snapshotOf (juce::Component&) const;
+
+    // One level meter in `area` (content units): rows for `level`, a marker at `peak` (both
+    // linear amplitudes), and `label` (may be null) turned by `rotation` radians.
+    static void drawMeter (juce::Graphics&, juce::Rectangle<int> area, float level, float peak, const char* label,
+                           float rotation);
 
     // The 33 ms tick, step by step.
     void updateMeters();

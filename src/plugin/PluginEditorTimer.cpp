@@ -117,4 +117,6 @@ void MoravelAudioProcessorEditor::ContentHolder::paintOverChildren (juce::Graphi
 
     if (editor->panelDragging)
         paintDragPreview (g);
+
+    paintMeters (g);
 }
