@@ -56,10 +56,6 @@ StarfieldComponent::StarfieldComponent()
         s.twinkleSpeed = 0.018f + 0.055f * seeded.nextFloat();
         lastDrawn[i] = { s.x, s.y };
     }
-
-    // Two stops whose points and colours every halo overwrites.
-    haloGradient = juce::ColourGradient (juce::Colours::transparentWhite, 0.0f, 0.0f,
-                                         juce::Colours::transparentWhite, 1.0f, 0.0f, true);
 }
 
 StarfieldComponent::~StarfieldComponent()

@@ -93,6 +93,8 @@ private:
     // Draws the current state into `buffer` (StarfieldRendering.cpp).
     void render();
     void copyBackground (float glowOpacity);
+    void drawBackground (juce::uint8 glowAlpha);
+    void prepareHaloSprite (float radius, juce::uint32 rgb);
     void drawStars (juce::Graphics&, const Levels&);
     void drawMeteors (juce::Graphics&, const Levels&);
 
@@ -113,7 +115,9 @@ private:
     juce::Image buffer;         // the rendered frame, blitted by paint
     juce::Image background;     // window colour and central glow, redrawn when the glow's alpha changes
     int backgroundGlowAlpha = -1;
-    juce::ColourGradient haloGradient;
+    juce::Image haloSprite;     // one halo at full opacity, centred on its middle pixel
+    float haloSpriteRadius = -1.0f;
+    juce::uint32 haloSpriteColour = 0;
     juce::Path meteorPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StarfieldComponent)

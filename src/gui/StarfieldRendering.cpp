@@ -74,14 +74,7 @@ void StarfieldComponent::copyBackground (float glowOpacity)
     if (glowAlpha != backgroundGlowAlpha)
     {
         backgroundGlowAlpha = glowAlpha;
-        juce::Graphics g (background);
-        g.fillAll (juce::Colour (MoravelLookAndFeel::kBackground));
-
-        const auto centre = juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h)).getCentre();
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF000000 | kGlowColour).withAlpha (static_cast<juce::uint8> (glowAlpha)),
-                                                 centre, juce::Colour (MoravelLookAndFeel::kBackground).withAlpha (0.0f),
-                                                 { 0.0f, 0.0f }, true));
-        g.fillAll();
+        drawBackground (static_cast<juce::uint8> (glowAlpha));
     }
 
     const juce::Image::BitmapData from (background, juce::Image::BitmapData::readOnly);
@@ -89,6 +82,35 @@ void StarfieldComponent::copyBackground (float glowOpacity)
     const auto rowBytes = static_cast<size_t> (w * from.pixelStride);
     for (int y = 0; y < h; ++y)
         std::memcpy (to.getLinePointer (y), from.getLinePointer (y), rowBytes);
+}
+
+// The window colour under a radial glow from the centre to the corners. The glow is symmetric
+// about both centre lines, so only the top-left quarter is drawn and then mirrored.
+void StarfieldComponent::drawBackground (juce::uint8 glowAlpha)
+{
+    const int w = background.getWidth(), h = background.getHeight();
+    const int quarterW = (w + 1) / 2, quarterH = (h + 1) / 2;
+    {
+        juce::Graphics g (background);
+        g.reduceClipRegion (0, 0, quarterW, quarterH);
+        g.fillAll (juce::Colour (MoravelLookAndFeel::kBackground));
+
+        const auto centre = juce::Rectangle<float> (static_cast<float> (w), static_cast<float> (h)).getCentre();
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF000000 | kGlowColour).withAlpha (glowAlpha), centre,
+                                                 juce::Colour (MoravelLookAndFeel::kBackground).withAlpha (0.0f),
+                                                 { 0.0f, 0.0f }, true));
+        g.fillAll();
+    }
+
+    const juce::Image::BitmapData data (background, juce::Image::BitmapData::readWrite);
+    const auto pixelBytes = static_cast<size_t> (data.pixelStride);
+    for (int y = 0; y < quarterH; ++y)
+        for (int x = quarterW; x < w; ++x)
+            std::memcpy (data.getPixelPointer (x, y), data.getPixelPointer (w - 1 - x, y), pixelBytes);
+
+    const auto rowBytes = static_cast<size_t> (w) * pixelBytes;
+    for (int y = quarterH; y < h; ++y)
+        std::memcpy (data.getLinePointer (y), data.getLinePointer (h - 1 - y), rowBytes);
 }
 
 void StarfieldComponent::drawStars (juce::Graphics& g, const Levels& in)
@@ -101,6 +123,8 @@ void StarfieldComponent::drawStars (juce::Graphics& g, const Levels& in)
     const float haloRadius = 2.0f + 18.0f * halo;
     const float inPanelFactor = 0.6f * (1.0f + 0.5f * (1.0f - in.reverb));
     const int visible = juce::jmin (80 + static_cast<int> (120.0f * in.energy), kNumStars);
+    if (halo > 0.001f)
+        prepareHaloSprite (haloRadius, scheme.halo);
 
     for (size_t i = 0; i < static_cast<size_t> (visible); ++i)
     {
@@ -119,27 +143,48 @@ void StarfieldComponent::drawStars (juce::Graphics& g, const Levels& in)
 
         if (halo > 0.001f)
         {
-            const auto haloArea = juce::Rectangle<float> (2.0f * haloRadius, 2.0f * haloRadius).withCentre (centre);
+            // The halo image is centred on the middle of its middle pixel: drawn on the pixel
+            // that holds the star, it sits within half a pixel of the star's centre.
+            const int half = haloSprite.getWidth() / 2;
+            const int left = static_cast<int> (std::floor (s.x)) - half, top = static_cast<int> (std::floor (s.y)) - half;
+            const juce::Rectangle<int> haloArea { left, top, haloSprite.getWidth(), haloSprite.getHeight() };
             const float haloOpacity = juce::jlimit (0.0f, 1.0f, (s.brightness + glowBoost) * halo * 1.2f);
-            haloGradient.point1 = centre;
-            haloGradient.point2 = centre.translated (haloRadius, 0.0f);
-            haloGradient.setColour (0, colour (scheme.halo, haloOpacity));
-            haloGradient.setColour (1, colour (scheme.halo, 0.0f));
-            g.setGradientFill (haloGradient);
 
             // Halos show only through the panels: once per panel the halo overlaps.
             for (const auto& panel : panelRects)
-                if (panel.intersects (haloArea))
+                if (const auto through = panel.getSmallestIntegerContainer(); through.intersects (haloArea))
                 {
                     const juce::Graphics::ScopedSaveState clip (g);
-                    g.reduceClipRegion (panel.getSmallestIntegerContainer());
-                    g.fillEllipse (haloArea);
+                    g.reduceClipRegion (through);
+                    g.setOpacity (haloOpacity);
+                    g.drawImageAt (haloSprite, left, top);
                 }
         }
 
         g.setColour (colour (scheme.star, level));
         g.fillEllipse (juce::Rectangle<float> (2.0f * s.radius, 2.0f * s.radius).withCentre (centre));
     }
+}
+
+// A halo is a radial gradient from its colour at the halo's opacity at the star to transparent at
+// `radius`. Drawing one image of it at full opacity with the opacity as the graphics' opacity
+// gives the same pixels for a fraction of the cost, so the image is redrawn only when the radius
+// (the reverb amount) or the colour changes.
+void StarfieldComponent::prepareHaloSprite (float radius, juce::uint32 rgb)
+{
+    if (haloSprite.isValid() && juce::exactlyEqual (radius, haloSpriteRadius) && rgb == haloSpriteColour)
+        return;
+
+    haloSpriteRadius = radius;
+    haloSpriteColour = rgb;
+
+    const int half = static_cast<int> (std::ceil (radius));
+    const float middle = static_cast<float> (half) + 0.5f;
+    haloSprite = juce::Image (juce::Image::ARGB, 2 * half + 1, 2 * half + 1, true);
+
+    juce::Graphics g (haloSprite);
+    g.setGradientFill (juce::ColourGradient (colour (rgb, 1.0f), middle, middle, colour (rgb, 0.0f), middle + radius, middle, true));
+    g.fillEllipse (middle - radius, middle - radius, 2.0f * radius, 2.0f * radius);
 }
 
 void StarfieldComponent::drawMeteors (juce::Graphics& g, const Levels& in)

@@ -16,6 +16,7 @@
 
 #include "gui/CustomTooltipWindow.h"
 #include "gui/EnergyBeamComponent.h"
+#include "gui/MeterScale.h"
 #include "gui/MoravelLookAndFeel.h"
 #include "gui/StarfieldComponent.h"
 #include "plugin/PluginProcessor.h"
@@ -227,6 +228,7 @@ private:
     // linear amplitudes), and `label` (may be null) turned by `rotation` radians.
     static void drawMeter (juce::Graphics&, juce::Rectangle<int> area, float level, float peak, const char* label,
                            float rotation);
+    void repaintChangedMeters();
 
     // The 33 ms tick, step by step.
     void updateMeters();
@@ -290,6 +292,7 @@ private:
     float inputLevel = 0.0f, outputLevel = 0.0f;
     float inputPeak = 0.0f, outputPeak = 0.0f;
     int inputPeakHold = 0, outputPeakHold = 0;
+    std::array<velvra::meter::View, 2> shownMeters {}; // input, output: as last asked to be drawn
 
     // Panel drag (content units).
     bool panelDragging = false;

@@ -11,13 +11,31 @@ constexpr juce::uint8 kBarAlpha = 0xE0, kCaptionShadowAlpha = 0x4C;
 constexpr int kPeakMarkerHeight = 2;
 constexpr int kCaptionWidth = 28, kCaptionHeight = 10;
 constexpr float kCaptionFontHeight = 8.0f;
+const juce::Rectangle<int> kInputMeterArea { 0, 40, 10, 520 }, kOutputMeterArea { 890, 40, 10, 520 };
 } // namespace
 
 void MoravelAudioProcessorEditor::ContentHolder::paintMeters (juce::Graphics& g) const
 {
     constexpr float halfTurn = juce::MathConstants<float>::halfPi;
-    drawMeter (g, { 0, 40, 10, 520 }, editor->inputLevel, editor->inputPeak, "IN", -halfTurn);
-    drawMeter (g, { 890, 40, 10, 520 }, editor->outputLevel, editor->outputPeak, "OUT", halfTurn);
+    drawMeter (g, kInputMeterArea, editor->inputLevel, editor->inputPeak, "IN", -halfTurn);
+    drawMeter (g, kOutputMeterArea, editor->outputLevel, editor->outputPeak, "OUT", halfTurn);
+}
+
+// Called by the tick: a meter strip is repainted only when its rows or its peak marker moved,
+// so quiet meters cost nothing between frames.
+void MoravelAudioProcessorEditor::repaintChangedMeters()
+{
+    const std::pair<velvra::meter::View, juce::Rectangle<int>> meters[] {
+        { velvra::meter::viewOf (inputLevel, inputPeak, kInputMeterArea.getHeight()), kInputMeterArea },
+        { velvra::meter::viewOf (outputLevel, outputPeak, kOutputMeterArea.getHeight()), kOutputMeterArea },
+    };
+
+    for (size_t i = 0; i < shownMeters.size(); ++i)
+        if (meters[i].first != shownMeters[i])
+        {
+            shownMeters[i] = meters[i].first;
+            contentHolder.repaint (meters[i].second);
+        }
 }
 
 // `area` is the meter's strip in content units; rows grow upwards from its bottom edge.
@@ -29,19 +47,17 @@ void MoravelAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle<
     g.setColour (juce::Colour (kMeterBackground));
     g.fillRect (area);
 
-    const int rows = static_cast<int> (static_cast<float> (height) * velvra::meter::fraction (level));
-    for (int i = 0; i < rows; ++i)
+    const auto view = velvra::meter::viewOf (level, peak, height);
+    for (int i = 0; i < view.rows; ++i)
     {
         g.setColour (velvra::meter::colourFor (static_cast<float> (i) / static_cast<float> (height)).withAlpha (kBarAlpha));
         g.fillRect (x, bottom - 1 - i, area.getWidth(), 1);
     }
 
-    const float peakFraction = velvra::meter::fraction (peak);
-    if (peakFraction > 0.01f)
+    if (view.peakRow >= 0)
     {
-        g.setColour (velvra::meter::colourFor (peakFraction));
-        g.fillRect (x, bottom - 1 - static_cast<int> (static_cast<float> (height) * peakFraction), area.getWidth(),
-                    kPeakMarkerHeight);
+        g.setColour (velvra::meter::colourFor (velvra::meter::fraction (peak)));
+        g.fillRect (x, bottom - 1 - view.peakRow, area.getWidth(), kPeakMarkerHeight);
     }
 
     if (label == nullptr)

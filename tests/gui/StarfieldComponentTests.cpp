@@ -164,6 +164,34 @@ TEST (StarfieldStars, DrawnCountFollowsTheEnergy)
     }
 }
 
+// The central glow: 0xE2E8FF at opacity (0.5 sin(breath) + 0.5) × energy × 0.055 + 0.025 at the
+// centre (breath 0 at the start), fading to nothing at the corners, the same in every quarter.
+TEST (StarfieldGlow, CentreBrightensWithTheEnergy)
+{
+    for (const float energy : { 0.0f, 0.5f, 1.0f })
+    {
+        Field f;
+        f.energy = energy;
+        for (auto& s : f.probe.stars())
+            s.brightness = 0.0f;
+        f.probe.render();
+
+        const float opacity = 0.5f * energy * 0.055f + 0.025f;
+        const auto centre = f.probe.pixel (450, 280);
+        EXPECT_NEAR (centre.getRed(), 0x0A + opacity * (0xE2 - 0x0A), 1.5f) << "energy " << energy;
+        EXPECT_NEAR (centre.getBlue(), 0x1C + opacity * (0xFF - 0x1C), 1.5f) << "energy " << energy;
+        EXPECT_EQ (f.probe.pixel (0, 0).getARGB(), 0xFF0A0E1Cu) << "energy " << energy;
+
+        for (auto [x, y] : { std::pair { 100, 70 }, std::pair { 430, 20 }, std::pair { 7, 275 } })
+        {
+            const auto pixel = f.probe.pixel (x, y);
+            EXPECT_EQ (f.probe.pixel (899 - x, y), pixel) << x << ", " << y;
+            EXPECT_EQ (f.probe.pixel (x, 559 - y), pixel) << x << ", " << y;
+            EXPECT_EQ (f.probe.pixel (899 - x, 559 - y), pixel) << x << ", " << y;
+        }
+    }
+}
+
 // A star moving across an edge re-enters at the other side; the jump is a visible move, while a
 // star that only drifted a fraction of a unit is not.
 TEST (StarfieldStars, WrapAroundAtTheEdges)
