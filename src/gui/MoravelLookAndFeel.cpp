@@ -89,7 +89,7 @@ juce::Font MoravelLookAndFeel::displayFont (float size, bool) const
     return juce::Font (juce::FontOptions (family, "Bold", size));
 }
 
-juce::Font MoravelLookAndFeel::monoFont (float size) const
+juce::Font MoravelLookAndFeel::monoFont (float size)
 {
     return juce::Font (juce::FontOptions (juce::Font::getDefaultMonospacedFontName(), size, juce::Font::plain));
 }
@@ -156,9 +156,19 @@ void MoravelLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     if (label.isBeingEdited())
         return;
 
-    g.setFont (getLabelFont (label));
+    const auto text = label.getText().toUpperCase();
+    auto font = getLabelFont (label);
+
+    // A caption too wide for its one line even when squeezed gets a smaller font rather than
+    // an ellipsis (a long caption over a narrow knob, a value text in a small label).
+    const float fits = static_cast<float> (label.getWidth()) / kMinSqueeze;
+    const float needed = juce::GlyphArrangement::getStringWidth (font, text);
+    if (needed > fits && static_cast<float> (label.getHeight()) < 2.0f * font.getHeight())
+        font = font.withHeight (font.getHeight() * fits / needed);
+
+    g.setFont (font);
     g.setColour (label.findColour (juce::Label::textColourId));
-    g.drawFittedText (label.getText().toUpperCase(), label.getLocalBounds(), label.getJustificationType(), 2, kMinSqueeze);
+    g.drawFittedText (text, label.getLocalBounds(), label.getJustificationType(), 2, kMinSqueeze);
 }
 
 juce::Font MoravelLookAndFeel::getLabelFont (juce::Label& label)

@@ -30,8 +30,9 @@ public:
     // chosen on the first call and kept while the plug-in is loaded.
     juce::Font displayFont (float size, bool bold = true) const;
 
-    // The platform's default monospaced face at `size`, plain style.
-    juce::Font monoFont (float size) const;
+    // The platform's default monospaced face at `size`, plain style. Needs no instance, so
+    // controls drawn outside the editor's look (its own small buttons) share it.
+    static juce::Font monoFont (float size);
 
     // Palette shared by the editor's own drawing.
     static constexpr juce::uint32 kBackground = 0xFF0A0E1C;

@@ -53,11 +53,6 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
                                                              &visualsButton, &manualButton })
         contentHolder.addChildComponent (c);
 
-    for (auto* c : std::initializer_list<juce::Component*> { &tapSyncToggle, &delayModeBox, &delayStyleBox, &delayStyle2Box })
-        delayPanel.addChildComponent (c);
-    for (auto* c : std::initializer_list<juce::Component*> { &motionSyncToggle, &motionSync2Toggle })
-        motionPanel.addChildComponent (c);
-
     titleLabel.clickHandler = [this]
     {
         if (auto* bypass = processor.parameterTree.getParameter ("master_bypass"))
@@ -86,6 +81,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     styleKnob (duckKnob, "Duck");
     styleKnob (inputKnob, "Input");
     styleKnob (outputKnob, "Output");
+    createPanelControls();
 
     for (auto [label, text] : { std::pair { &mixLabel, "MIX" }, std::pair { &duckLabel, "DUCK" } })
     {
@@ -105,6 +101,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     delayStyleAttachment = std::make_unique<ComboBoxAttachment> (tree, "delay_style", delayStyleBox);
     delayStyle2Attachment = std::make_unique<ComboBoxAttachment> (tree, "delay_style_2", delayStyle2Box);
     visualsAttachment = std::make_unique<ButtonAttachment> (tree, "gui_enabled", visualsButton);
+    attachPanelControls();
 
     masterBypassValue = tree.getRawParameterValue ("master_bypass");
     moduleActiveValues = { tree.getRawParameterValue ("delay_bypass"), tree.getRawParameterValue ("reverb_bypass"),
@@ -112,6 +109,8 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 
     syncUIToState();
     installControlHandlers();
+    installPanelControlHandlers();
+    updateTapVisibility();
 
     startTimer (kTimerIntervalMs);
 
@@ -152,6 +151,7 @@ void MoravelAudioProcessorEditor::installControlHandlers()
 
     delayModeBox.onChange = [this]
     {
+        updateTapVisibility();
         if (handlersMayWrite())
             setPlainValueNotifyingHost ("macro_width", delayModeBox.getSelectedId() == 1 ? kWidthWhenSingle : kWidthWhenDual);
     };
@@ -169,6 +169,7 @@ void MoravelAudioProcessorEditor::installControlHandlers()
             setPlainValueNotifyingHost ("tap1_sync", on ? 1.0f : 0.0f);
             setPlainValueNotifyingHost ("tap2_sync", on ? 1.0f : 0.0f);
         }
+        updateTapVisibility();
     };
 
     for (auto [toggle, id] : { std::pair { &motionSyncToggle, "rotator_sync" }, std::pair { &motionSync2Toggle, "rotator2_sync" } })
@@ -178,6 +179,7 @@ void MoravelAudioProcessorEditor::installControlHandlers()
         {
             if (handlersMayWrite())
                 setPlainValueNotifyingHost (id, toggle->getToggleState() ? 1.0f : 0.0f);
+            updateTapVisibility();
         };
     }
 
@@ -226,8 +228,19 @@ void MoravelAudioProcessorEditor::syncUIToState()
     if (auto* motionSync = tree.getRawParameterValue ("rotator_sync"))
         motionSyncToggle.setToggleState (motionSync->load() > 0.5f, juce::dontSendNotification);
     routingButton.setToggleState (routingButton.parallel, juce::dontSendNotification);
+    if (auto* locked = tree.getRawParameterValue ("feedback_locked"))
+    {
+        lastFeedbackLocked = locked->load() > 0.5f;
+        feedbackLockButton.setToggleState (lastFeedbackLocked, juce::dontSendNotification);
+    }
+    // Switches without attachments that a restore can move as well.
+    for (auto [toggle, id] : { std::pair<juce::Button*, const char*> { &symmButton, "motion_symmetric" },
+                               std::pair<juce::Button*, const char*> { &motionSync2Toggle, "rotator2_sync" } })
+        if (auto* value = tree.getRawParameterValue (id))
+            toggle->setToggleState (value->load() > 0.5f, juce::dontSendNotification);
 
     placePanelsInSlots();
+    updateTapVisibility();
 
     advancedOpen = processor.storedAdvancedOpen.load();
     advancedAnim = advancedOpen ? 1.0f : 0.0f;

@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MoravelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::Timer
@@ -150,7 +151,7 @@ private:
         std::unique_ptr<juce::Drawable> wordmark;
     };
 
-    // The maker's wordmark at the right of the header.
+    // The maker's wordmark at the right of the header; a click opens the user manual.
     class BrandLinkLabel : public juce::Label
     {
     public:
@@ -158,31 +159,99 @@ private:
 
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        juce::MouseCursor getMouseCursor() override;
         void paint (juce::Graphics&) override;
 
     private:
         std::unique_ptr<juce::Drawable> wordmark;
     };
 
+    // A module's power switch: on (toggle state) while the module runs.
+    class PowerButton : public juce::ToggleButton
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
+    // Symmetric motion of the two delay taps (on) or one set of motion controls per tap (off).
+    class SyMMButton : public juce::ToggleButton
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
     // Series / parallel switch under the panels; `parallel` mirrors its toggle state.
     class RoutingButton : public juce::ToggleButton
     {
     public:
+        void paint (juce::Graphics&) override;
+
         bool parallel = false;
+    };
+
+    // Shows and hides the starfield behind the panels.
+    class VisualsButton : public juce::ToggleButton
+    {
+    public:
+        void paint (juce::Graphics&) override;
+    };
+
+    // Tap 2's feedback follows the shared feedback knob (locked) or its own ring (unlocked).
+    class FeedbackLockButton : public juce::ToggleButton
+    {
+    public:
+        void paint (juce::Graphics&) override;
     };
 
     // Opens and closes the advanced strips; `open` mirrors the editor's advancedOpen.
     class AdvancedButton : public juce::TextButton
     {
     public:
+        void paint (juce::Graphics&) override;
+
         bool open = false;
     };
 
-    class VisualsButton : public juce::ToggleButton
+    // Opens the user manual in the default browser.
+    class ManualButton : public juce::TextButton
     {
+    public:
+        juce::MouseCursor getMouseCursor() override;
+        void paint (juce::Graphics&) override;
     };
 
-    class ManualButton : public juce::TextButton
+    // The shared feedback knob (`macro_feedback`). While the feedback is unlocked, an outer
+    // ring shows `tap2_feedback_independent` (0..0.95): dragging in the ring band sets it,
+    // 200 units of upward movement spanning the range, and an Alt-click there copies the
+    // knob's own value into it. Ring writes are host-notifying without a gesture. Locked, the
+    // knob is a plain slider.
+    class FeedbackKnob : public juce::Slider
+    {
+    public:
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        // Set by the editor at construction; a missing lock disables the ring.
+        juce::AudioProcessorValueTreeState* apvts = nullptr;
+        std::atomic<float>* lockedValue = nullptr;
+        std::atomic<float>* tap2Value = nullptr;
+
+        static constexpr float kRingMax = 0.95f;
+
+    private:
+        bool ringActive() const;
+        bool inRingBand (juce::Point<float>) const;
+        void writeTap2 (float value);
+
+        bool ringDragging = false;
+        float ringStartY = 0.0f, ringStartValue = 0.0f;
+    };
+
+    // A caption under a tempo-synced knob pair (time and division share one label).
+    class DivisionClickLabel : public juce::Label
     {
     };
 
@@ -230,6 +299,23 @@ private:
                            float rotation);
     void repaintChangedMeters();
 
+    // The module panels' controls: building and binding them, their handlers, their places and
+    // the rules that show and hide them with the delay mode and the sync switches.
+    struct PanelKnob;
+    std::vector<PanelKnob> panelKnobs();
+    void createPanelControls();
+    void attachPanelControls();
+    void installPanelControlHandlers();
+    void layoutModuleControls();
+    void layoutDelayPanel();
+    void layoutReverbPanel();
+    void layoutMotionPanel();
+    void layoutAdvancedPanel();
+    void updateTapVisibility();
+    bool splitMotionLayout() const;
+    void showRate2Controls (bool tap2Synced);
+    void setSwitchNotifyingHost (const char* id, bool on);
+
     // The 33 ms tick, step by step.
     void updateMeters();
     void updatePanelGlow (float energyGlow);
@@ -267,6 +353,39 @@ private:
     juce::ToggleButton tapSyncToggle, motionSyncToggle, motionSync2Toggle;
     juce::ComboBox delayModeBox, delayStyleBox, delayStyle2Box;
 
+    // Delay panel. Each tap's time and division knobs share one place and one label; only one
+    // of them is visible, chosen by the SYNC toggle.
+    PowerButton delayPowerButton;
+    juce::Label delayModeLabel, delayStyleLabel, delayColumn1Label, delayColumn2Label;
+    juce::Slider tap1TimeKnob, tap1DivisionKnob, tap2TimeKnob, tap2DivisionKnob;
+    DivisionClickLabel tap1DivisionLabel, tap2DivisionLabel;
+    juce::Slider delayMixKnob, toneKnob, saturationKnob, widthKnob;
+    FeedbackKnob feedbackKnob;
+    FeedbackLockButton feedbackLockButton;
+    juce::Label delayMixLabel, feedbackLabel, toneLabel, saturationLabel, widthLabel;
+
+    // Reverb panel.
+    PowerButton reverbPowerButton;
+    juce::ComboBox reverbStyleBox;
+    juce::Slider reverbMixKnob, decayKnob, preDelayKnob, sizeKnob, lowCutKnob, highCutKnob;
+    juce::Label reverbMixLabel, decayLabel, preDelayLabel, sizeLabel, lowCutLabel, highCutLabel;
+
+    // Motion panel: tap 1's rotator, and tap 2's for the split layout (SYMM off).
+    PowerButton motionPowerButton;
+    SyMMButton symmButton;
+    juce::Label motionColumn1Label, motionColumn2Label;
+    juce::Slider depthKnob, rateKnob, rotatorDivisionKnob, chaosKnob, smoothKnob;
+    DivisionClickLabel rateLabel;
+    juce::Label depthLabel, chaosLabel, smoothLabel, shapeLabel;
+    juce::ComboBox shapeBox;
+    juce::Slider depth2Knob, rate2Knob, rotatorDivision2Knob, chaos2Knob, smooth2Knob;
+    juce::Label depth2Label, rate2Label, chaos2Label, smooth2Label, shape2Label;
+    juce::ComboBox shape2Box;
+
+    // Advanced strips, two knobs each.
+    juce::Slider tap1LevelKnob, tap2LevelKnob, reverbLevelKnob, dampingKnob, secondaryRateKnob, secondaryDepthKnob;
+    juce::Label tap1LevelLabel, tap2LevelLabel, reverbLevelLabel, dampingLabel, secondaryRateLabel, secondaryDepthLabel;
+
     // Attachments last: destroyed before the controls they serve.
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
@@ -274,6 +393,9 @@ private:
     std::unique_ptr<SliderAttachment> mixAttachment, duckAttachment, inputAttachment, outputAttachment;
     std::unique_ptr<ComboBoxAttachment> delayModeAttachment, delayStyleAttachment, delayStyle2Attachment;
     std::unique_ptr<ButtonAttachment> visualsAttachment;
+    std::vector<std::unique_ptr<SliderAttachment>> panelKnobAttachments;
+    std::vector<std::unique_ptr<ComboBoxAttachment>> panelBoxAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> panelButtonAttachments;
 
     // Raw values read by the timer; null when the parameter is missing.
     std::atomic<float>* masterBypassValue = nullptr;
@@ -287,6 +409,7 @@ private:
     float advancedAnim = 0.0f;  // slide-in amount 0..1
     bool advancedAnimating = false;
     bool lastTapSync = false;
+    bool lastFeedbackLocked = false;
     bool lastBypass = false;
     float bypassDim = 0.0f;     // black overlay opacity, 0..0.6
     float inputLevel = 0.0f, outputLevel = 0.0f;

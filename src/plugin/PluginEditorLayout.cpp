@@ -75,6 +75,8 @@ void MoravelAudioProcessorEditor::layoutContent()
     delayAdvPanel.setBounds (slotBounds (delayPanel).getX(), stripY, kPanelWidth, 60);
     reverbAdvPanel.setBounds (slotBounds (reverbPanel).getX(), stripY, kPanelWidth, 60);
     motionAdvPanel.setBounds (slotBounds (motionPanel).getX(), stripY, kPanelWidth, 60);
+
+    layoutModuleControls();
 }
 
 // A component that the desktop animator is sliding keeps its course; the animator ends it at

@@ -4,6 +4,9 @@
 
 #include "plugin/PluginEditor.h"
 
+#include <map>
+#include <string>
+
 namespace velvra::test
 {
 // Every parameter's plain value, in the processor's order.
@@ -50,11 +53,13 @@ struct ParameterWriteCounter : juce::AudioProcessorParameter::Listener
 };
 
 // A mouse event on `component` at `position` (its own coordinates) of a press that began at
-// `downPosition`.
-inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition)
+// `downPosition`, with the left button and `extraModifiers` (Alt, for instance) held.
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
+                                      int extraModifiers = 0)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
+    return { juce::Desktop::getInstance().getMainMouseSource(), position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extraModifiers),
              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
              downPosition, now, 1, position != downPosition };
 }
@@ -80,6 +85,32 @@ struct MoravelEditorProbe
     juce::ToggleButton& tapSyncToggle() { return editor.tapSyncToggle; }
     juce::ToggleButton& motionSyncToggle() { return editor.motionSyncToggle; }
     juce::Component& resizer() { return editor.resizer; }
+
+    // The module panels' controls.
+    juce::Slider& feedbackKnob() { return editor.feedbackKnob; }
+    juce::Button& feedbackLockButton() { return editor.feedbackLockButton; }
+    juce::Button& symmButton() { return editor.symmButton; }
+    juce::ToggleButton& motionSync2Toggle() { return editor.motionSync2Toggle; }
+    juce::ComboBox& delayModeBox() { return editor.delayModeBox; }
+    juce::Label& rate2Label() { return editor.rate2Label; }
+    juce::Label& tap1LevelLabel() { return editor.tap1LevelLabel; }
+    juce::Component& delayPowerButton() { return editor.delayPowerButton; }
+    juce::Label& titleLabel() { return editor.titleLabel; }
+    bool motionSplit() const { return editor.motionPanel.split; }
+    void setSuppressDirty (bool on) { editor.suppressDirty = on; }
+
+    // The controls that the delay mode and the sync switches show and hide, by name.
+    std::map<std::string, juce::Component*> switchedControls()
+    {
+        return { { "tap1Time", &editor.tap1TimeKnob }, { "tap1Division", &editor.tap1DivisionKnob },
+                 { "tap2Time", &editor.tap2TimeKnob }, { "tap2Division", &editor.tap2DivisionKnob },
+                 { "tap2Label", &editor.tap2DivisionLabel }, { "tap2Level", &editor.tap2LevelKnob },
+                 { "style2", &editor.delayStyle2Box }, { "lock", &editor.feedbackLockButton },
+                 { "symm", &editor.symmButton }, { "rate", &editor.rateKnob },
+                 { "rateDivision", &editor.rotatorDivisionKnob }, { "depth2", &editor.depth2Knob },
+                 { "rate2", &editor.rate2Knob }, { "rate2Division", &editor.rotatorDivision2Knob },
+                 { "sync2", &editor.motionSync2Toggle } };
+    }
 
     bool reverbFirst() const { return editor.reverbFirst; }
     bool parallel() const { return editor.routingButton.parallel; }
