@@ -43,7 +43,6 @@ public:
 
     // Delay, reverb and motion panel bounds, in that order.
     void setPanelRects (const std::array<juce::Rectangle<float>, 3>& rects) { panelRects = rects; }
-    const std::array<juce::Rectangle<float>, 3>& getPanelRects() const { return panelRects; }
 
     void visibilityChanged() override;
     void paint (juce::Graphics&) override;
