@@ -67,7 +67,6 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
             bypass->endChangeGesture();
         }
     };
-    titleLabel.setTooltip ("Bypass|Click velvra to bypass the entire plugin");
 
     savePresetButton.setButtonText ("Save");
     deletePresetButton.setButtonText ("Del");
@@ -107,6 +106,9 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     delayStyle2Attachment = std::make_unique<ComboBoxAttachment> (tree, "delay_style_2", delayStyle2Box);
     visualsAttachment = std::make_unique<ButtonAttachment> (tree, "gui_enabled", visualsButton);
     attachPanelControls();
+    bindValueLabels();
+    contentHolder.addMouseListener (&valueEntryDismisser, true);
+    setTooltipTexts();
 
     masterBypassValue = tree.getRawParameterValue ("master_bypass");
     moduleActiveValues = { tree.getRawParameterValue ("delay_bypass"), tree.getRawParameterValue ("reverb_bypass"),
@@ -118,6 +120,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     updateTapVisibility();
 
     startTimer (kTimerIntervalMs);
+    tooltipWindow.startTimer (CustomTooltipWindow::kTickMs);
 
     tree.replaceState (stateBeforeOpening);
 
@@ -128,6 +131,8 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 MoravelAudioProcessorEditor::~MoravelAudioProcessorEditor()
 {
     stopTimer();
+    contentHolder.removeMouseListener (&valueEntryDismisser);
+    valueEditor.reset();
     setLookAndFeel (nullptr);
 }
 
@@ -171,6 +176,8 @@ void MoravelAudioProcessorEditor::installControlHandlers()
         lastTapSync = on;
         if (handlersMayWrite())
         {
+            if (! on)
+                convertSyncedTapTimes();
             setPlainValueNotifyingHost ("tap1_sync", on ? 1.0f : 0.0f);
             setPlainValueNotifyingHost ("tap2_sync", on ? 1.0f : 0.0f);
         }

@@ -25,11 +25,14 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MoravelAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                    public juce::Timer
+                                    public juce::Timer,
+                                    private juce::Slider::Listener
 {
 public:
     explicit MoravelAudioProcessorEditor (MoravelAudioProcessor&);
@@ -250,9 +253,42 @@ private:
         float ringStartY = 0.0f, ringStartValue = 0.0f;
     };
 
-    // A caption under a tempo-synced knob pair (time and division share one label).
+    // A caption under a tempo-synced knob pair (time and division share one label). While its
+    // sync is on it shows the division; a click cycles the modifier Dot → Note → Trip, a double
+    // click (two presses within 599 ms and 4 pixels) opens the value box instead.
     class DivisionClickLabel : public juce::Label
     {
+    public:
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override {}
+        juce::MouseCursor getMouseCursor() override;
+        void paint (juce::Graphics&) override;
+
+        bool clickable = false;      // its sync is on
+        bool modifierActive = false; // the modifier is Dot or Trip
+        juce::int64 lastClickMs = 0;
+        juce::Point<int> lastClickPos;
+        std::function<void()> onCycle, onCycleBack, onEdit;
+    };
+
+    // Passes every button press in the content to the editor, which cancels an open value box
+    // when the press is outside it.
+    struct ValueEntryDismisser : juce::MouseListener
+    {
+        explicit ValueEntryDismisser (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
+        void mouseDown (const juce::MouseEvent& e) override { editor->mouseDown (e); }
+
+        MoravelAudioProcessorEditor* editor;
+    };
+
+    // A bound control and its caption label, which shows the value while the control is dragged.
+    struct SLPair
+    {
+        juce::Slider* slider;
+        juce::Label* label;
+        juce::String caption;
     };
 
     //==============================================================================
@@ -315,6 +351,34 @@ private:
     bool splitMotionLayout() const;
     void showRate2Controls (bool tap2Synced);
     void setSwitchNotifyingHost (const char* id, bool on);
+
+    // Value text, typed value entry and division labels (PluginEditorValueText.cpp,
+    // PluginEditorValueEntry.cpp).
+    void bindValueLabels();
+    void bindValueLabel (juce::Slider&, juce::Label&, const juce::String& parameterId);
+    void bindDivisionLabel (DivisionClickLabel&, const char* modifierId, juce::Slider& timeSlider, juce::Slider& divisionSlider);
+    void stepModifier (const char* modifierId, int step, int fallback);
+    const SLPair* pairOf (const juce::Slider*) const;
+    juce::String parameterIdOf (const juce::Slider*) const;
+    float widthDisplayPercent (float plainValue) const;
+    juce::String valueStringForSlider (juce::Slider*) const;
+    juce::String divModifierSuffix (juce::Slider*) const;
+    void updateDivisionLabels();
+    void refreshStyleComboDisplay();
+    void convertSyncedTapTimes();
+    void setTooltipTexts();
+    void showValueEntry (juce::Slider&);
+    juce::String displayValueForSlider (juce::Slider&) const;
+    std::optional<double> parseValueForSlider (juce::Slider&, const juce::String& typed);
+    void commitValueEntry();
+    void closeValueEntry();
+    void postCloseValueEntry();
+    static int lookupDivisionName (const juce::String&);
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
 
     // The 33 ms tick, step by step.
     void updateMeters();
@@ -400,6 +464,15 @@ private:
     // Raw values read by the timer; null when the parameter is missing.
     std::atomic<float>* masterBypassValue = nullptr;
     std::array<std::atomic<float>*, 3> moduleActiveValues {}; // delay, reverb, motion
+
+    // Value labels and the typed value box.
+    std::vector<SLPair> sliderPairs;
+    std::map<const juce::Slider*, juce::String> sliderParamIds;
+    juce::Slider* draggedSlider = nullptr;
+    std::unique_ptr<juce::TextEditor> valueEditor;
+    juce::Component::SafePointer<juce::Slider> valueEditorSlider;
+    juce::Component::SafePointer<juce::Label> valueEditorLabel;
+    ValueEntryDismisser valueEntryDismisser { *this };
 
     //==============================================================================
     bool initialising = true;

@@ -228,4 +228,7 @@ void MoravelAudioProcessorEditor::updateTapVisibility()
     symmButton.setVisible (! single);
     if (splitMotionLayout())
         showRate2Controls (motionSync2Toggle.getToggleState());
+
+    updateDivisionLabels();
+    refreshStyleComboDisplay();
 }

@@ -55,6 +55,7 @@ void MoravelAudioProcessorEditor::timerCallback()
 
     stepBypassDimming (bypassed);
     stepAdvancedSlide();
+    updateDivisionLabels();
 
     if (panelDragging)
     {

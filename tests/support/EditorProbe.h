@@ -5,6 +5,7 @@
 #include "plugin/PluginEditor.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace velvra::test
@@ -111,6 +112,38 @@ struct MoravelEditorProbe
                  { "rate2", &editor.rate2Knob }, { "rate2Division", &editor.rotatorDivision2Knob },
                  { "sync2", &editor.motionSync2Toggle } };
     }
+
+    // Value text, division labels and the typed value box.
+    juce::Slider& slider (const juce::String& parameterId)
+    {
+        for (auto& [slider, id] : editor.sliderParamIds)
+            if (id == parameterId)
+                return *const_cast<juce::Slider*> (slider);
+        throw std::runtime_error ("no slider bound to " + parameterId.toStdString());
+    }
+    size_t numValuePairs() const { return editor.sliderPairs.size(); }
+    juce::Label& labelOf (const juce::String& parameterId) { return *editor.pairOf (&slider (parameterId))->label; }
+    juce::String valueText (const juce::String& parameterId) { return editor.valueStringForSlider (&slider (parameterId)); }
+    juce::String entryText (const juce::String& parameterId) { return editor.displayValueForSlider (slider (parameterId)); }
+    void openEntry (const juce::String& parameterId) { editor.showValueEntry (slider (parameterId)); }
+    juce::TextEditor* valueEditor() { return editor.valueEditor.get(); }
+    juce::Slider* valueEditorSlider() { return editor.valueEditorSlider.getComponent(); }
+    void typeAndReturn (const juce::String& parameterId, const juce::String& text)
+    {
+        openEntry (parameterId);
+        editor.valueEditor->setText (text, juce::dontSendNotification);
+        editor.commitValueEntry();
+    }
+    void dragStart (const juce::String& parameterId) { editor.sliderDragStarted (&slider (parameterId)); }
+    void dragEnd (const juce::String& parameterId) { editor.sliderDragEnded (&slider (parameterId)); }
+    void doubleClickLabel (juce::Label& label)
+    {
+        editor.mouseDoubleClick (velvra::test::mouseEventOn (label, { 5.0f, 5.0f }, { 5.0f, 5.0f }));
+    }
+    MoravelAudioProcessorEditor::DivisionClickLabel& tap1DivisionLabel() { return editor.tap1DivisionLabel; }
+    juce::ComboBox& delayStyleBox() { return editor.delayStyleBox; }
+    juce::ComboBox& delayStyle2Box() { return editor.delayStyle2Box; }
+    static int lookupDivisionName (const juce::String& s) { return Editor::lookupDivisionName (s); }
 
     bool reverbFirst() const { return editor.reverbFirst; }
     bool parallel() const { return editor.routingButton.parallel; }
