@@ -171,6 +171,8 @@ TEST (StarfieldGlow, CentreBrightensWithTheEnergy)
     for (const float energy : { 0.0f, 0.5f, 1.0f })
     {
         Field f;
+        EXPECT_EQ (f.probe.pixel (0, 0).getARGB(), 0xFF0A0E1Cu) << "a new buffer holds a frame before the first tick";
+
         f.energy = energy;
         for (auto& s : f.probe.stars())
             s.brightness = 0.0f;
