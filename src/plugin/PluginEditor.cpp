@@ -58,6 +58,11 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
                                                              &visualsButton, &manualButton })
         contentHolder.addChildComponent (c);
 
+    // Every starfield frame repaints the content under the translucent panels; a cached image
+    // of each panel with its controls keeps that to a blit until a control changes.
+    for (auto* panel : { &delayPanel, &reverbPanel, &motionPanel })
+        panel->setBufferedToImage (true);
+
     titleLabel.clickHandler = [this]
     {
         if (auto* bypass = processor.parameterTree.getParameter ("master_bypass"))

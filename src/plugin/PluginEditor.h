@@ -16,6 +16,7 @@
 
 #include "gui/CustomTooltipWindow.h"
 #include "gui/EnergyBeamComponent.h"
+#include "gui/MeterScale.h"
 #include "gui/MoravelLookAndFeel.h"
 #include "gui/StarfieldComponent.h"
 #include "plugin/PluginProcessor.h"
@@ -79,6 +80,7 @@ private:
 
     private:
         void paintDragPreview (juce::Graphics&) const;
+        void paintMeters (juce::Graphics&) const;
     };
 
     // The window's own bottom-right resize grip (10 × 10, window coordinates).
@@ -348,6 +350,12 @@ private:
     void dropPanel (const juce::MouseEvent&);
     juce::Image snapshotOf (juce::Component&) const;
 
+    // One level meter in `area` (content units): rows for `level`, a marker at `peak` (both
+    // linear amplitudes), and `label` (may be null) turned by `rotation` radians.
+    static void drawMeter (juce::Graphics&, juce::Rectangle<int> area, float level, float peak, const char* label,
+                           float rotation);
+    void repaintChangedMeters();
+
     // The module panels' controls: building and binding them, their handlers, their places and
     // the rules that show and hide them with the delay mode and the sync switches.
     struct PanelKnob;
@@ -538,6 +546,7 @@ private:
     float inputLevel = 0.0f, outputLevel = 0.0f;
     float inputPeak = 0.0f, outputPeak = 0.0f;
     int inputPeakHold = 0, outputPeakHold = 0;
+    std::array<velvra::meter::View, 2> shownMeters {}; // input, output: as last asked to be drawn
 
     // Panel drag (content units).
     bool panelDragging = false;

@@ -11,7 +11,7 @@ constexpr float kBypassDimTarget = 0.6f;
 constexpr float kDimSmoothing = 0.2f, kDimSnap = 0.002f;
 constexpr float kSlideSmoothing = 0.5f, kSlideSnap = 0.005f;
 constexpr float kDropPulseStep = 1.0f / 30.0f;
-constexpr int kMeterWidth = 10, kHeaderHeight = 40;
+constexpr int kHeaderHeight = 40;
 
 void followMeter (float published, float& level, float& peak, int& holdTicks)
 {
@@ -65,8 +65,7 @@ void MoravelAudioProcessorEditor::timerCallback()
         contentHolder.repaint (dropSlotX - 2, kPanelY - 2, kPanelWidth + 4, kPanelHeight + 4);
     }
 
-    contentHolder.repaint (0, 0, kMeterWidth, kContentHeight);
-    contentHolder.repaint (kContentWidth - kMeterWidth, 0, kMeterWidth, kContentHeight);
+    repaintChangedMeters();
     contentHolder.repaint (0, 0, kContentWidth, kHeaderHeight);
 }
 
@@ -118,4 +117,6 @@ void MoravelAudioProcessorEditor::ContentHolder::paintOverChildren (juce::Graphi
 
     if (editor->panelDragging)
         paintDragPreview (g);
+
+    paintMeters (g);
 }

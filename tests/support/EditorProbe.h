@@ -168,6 +168,12 @@ struct MoravelEditorProbe
         panel.mouseUp (velvra::test::mouseEventOn (panel, releaseInPanel, grab));
     }
 
+    static void drawMeter (juce::Graphics& g, juce::Rectangle<int> area, float level, float peak, const char* label,
+                           float rotation)
+    {
+        Editor::drawMeter (g, area, level, peak, label, rotation);
+    }
+
     // Ends every slide of the desktop animator at its destination.
     static void finishAnimations() { juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true); }
 
