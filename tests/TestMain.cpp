@@ -1,12 +1,24 @@
 // Test entry point: JUCE's message manager and GUI singletons exist once for the whole run,
 // as they do inside a host.
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 int main (int argc, char** argv)
 {
+    // Editors find the user-preset folder through HOME: point it at a scratch folder so a
+    // test run never touches the real user's presets.
+    const auto scratchHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getChildFile ("velvra-tests-home-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()));
+    scratchHome.createDirectory();
+    setenv ("HOME", scratchHome.getFullPathName().toRawUTF8(), 1);
+
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    scratchHome.deleteRecursively();
+    return result;
 }

@@ -2,6 +2,10 @@
 // channels, sample format, tail), and that every bad input fails with one line on stderr,
 // a non-zero exit, no output file and the input untouched. Nothing here assumes what the
 // processor does to the sound.
+#include "plugin/FactoryPresets.h"
+#include "plugin/PluginProcessor.h"
+#include "plugin/UserPresetFiles.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -232,6 +236,12 @@ TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
         { path ("in.wav"), out, "--block" },
         { "--tempo", "120", path ("in.wav"), out },
         { path ("in.wav") },
+        { "--state-in", path ("missing.state"), path ("in.wav"), out },
+        { "--state-in", path ("notes.wav"), path ("in.wav"), out },
+        { "--preset", "Not a Preset", path ("in.wav"), out },
+        { "--preset-file", path ("missing.mrp"), path ("in.wav"), out },
+        { "--preset-file", path ("notes.wav"), path ("in.wav"), out },
+        { "--preset", "1", "--preset-file", path ("in.wav"), path ("in.wav"), out },
     };
 
     juce::MemoryBlock before;
@@ -253,6 +263,71 @@ TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
     juce::MemoryBlock after;
     wav.loadFileAsData (after);
     EXPECT_TRUE (before == after);
+}
+
+TEST_F (RenderCommandTest, SavedStateRendersLikeTheSettingsItCameFrom)
+{
+    // A render's settings saved with --state-out and rendered again with --state-in give
+    // the same samples (every random source seeded).
+    const auto input = writeInput ("in.wav", 2, 48000.0, 9600);
+    auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+
+    const auto first = runRender ({ "--preset", "BIG Throw", "--set", "reverb_decay=7", "--seed", "9", "--tail", "0.5",
+                                    "--state-out", path ("throw.state"), input.getFullPathName(), path ("a.wav") });
+    ASSERT_EQ (first.exitCode, 0) << first.text;
+    ASSERT_TRUE (folder.getChildFile ("throw.state").existsAsFile());
+
+    const auto second = runRender ({ "--state-in", path ("throw.state"), "--seed", "9", "--tail", "0.5",
+                                     input.getFullPathName(), path ("b.wav") });
+    ASSERT_EQ (second.exitCode, 0) << second.text;
+
+    juce::MemoryBlock a, b;
+    folder.getChildFile ("a.wav").loadFileAsData (a);
+    folder.getChildFile ("b.wav").loadFileAsData (b);
+    EXPECT_GT (a.getSize(), 9600u * 8u);
+    EXPECT_TRUE (a == b);
+
+    // A different preset does not match, so the comparison can tell settings apart.
+    const auto third = runRender ({ "--preset", "Snare Slap", "--seed", "9", "--tail", "0.5", input.getFullPathName(), path ("c.wav") });
+    ASSERT_EQ (third.exitCode, 0) << third.text;
+    juce::MemoryBlock c;
+    folder.getChildFile ("c.wav").loadFileAsData (c);
+    EXPECT_FALSE (a == c);
+}
+
+TEST_F (RenderCommandTest, UserPresetFileRendersLikeTheSettingsItCameFrom)
+{
+    // A preset saved from "BIG Throw" with a longer decay renders the samples of those settings.
+    const auto input = writeInput ("in.wav", 2, 48000.0, 9600);
+    auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+
+    MoravelAudioProcessor source;
+    velvra::applyFactoryPresetEntries (source.parameterTree, 12);
+    source.parameterTree.getParameter ("reverb_decay")->setValueNotifyingHost (
+        source.parameterTree.getParameter ("reverb_decay")->convertTo0to1 (7.0f));
+    const auto preset = folder.getChildFile ("Long Throw.mrp");
+    ASSERT_TRUE (velvra::writeUserPreset (preset, source.parameterTree.copyState(), "Long Throw").wasOk());
+
+    const auto fromSettings = runRender ({ "--preset", "BIG Throw", "--set", "reverb_decay=7", "--seed", "9", "--tail", "0.5",
+                                           input.getFullPathName(), path ("a.wav") });
+    const auto fromFile = runRender ({ "--preset-file", preset.getFullPathName(), "--seed", "9", "--tail", "0.5",
+                                       "--state-out", path ("b.state"), input.getFullPathName(), path ("b.wav") });
+    ASSERT_EQ (fromSettings.exitCode, 0) << fromSettings.text;
+    ASSERT_EQ (fromFile.exitCode, 0) << fromFile.text;
+
+    juce::MemoryBlock a, b;
+    folder.getChildFile ("a.wav").loadFileAsData (a);
+    folder.getChildFile ("b.wav").loadFileAsData (b);
+    EXPECT_GT (a.getSize(), 9600u * 8u);
+    EXPECT_TRUE (a == b);
+
+    // The saved state names the preset file as the current preset.
+    juce::MemoryBlock state;
+    ASSERT_TRUE (folder.getChildFile ("b.state").loadFileAsData (state));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), int (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("savedPresetUserPath"), preset.getFullPathName());
+    EXPECT_FALSE (xml->getBoolAttribute ("savedPresetIsFactory"));
 }
 
 TEST_F (RenderCommandTest, HelpAndParameterList)
