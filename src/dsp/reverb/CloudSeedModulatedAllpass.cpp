@@ -120,7 +120,6 @@ void ModulatedAllpass::Update() noexcept
 
     const auto taps = TapsAt (phase, modAmount, sampleDelay, bufferLength);
     delayA = taps.delayA;
-    delayB = delayA + 1;
     gainA = taps.gainA;
     gainB = taps.gainB;
     samplesSinceUpdate = 0;
@@ -230,7 +229,6 @@ void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int r
     phase = ph;
     writeIndex = write;
     delayA = last.delayA;
-    delayB = delayA + 1;
     gainA = last.gainA;
     gainB = last.gainB;
     samplesSinceUpdate = kUpdatePeriod;

@@ -56,7 +56,7 @@ private:
     int writeIndex;
     int samplesSinceUpdate = 0;
     double phase = 0.0;
-    int delayA = 0, delayB = 0;
+    int delayA = 0; // the second tap reads one sample further
     double gainA = 1.0, gainB = 0.0;
     int sampleDelay = 100;
     double feedback = 0.0;
