@@ -60,7 +60,8 @@ void ReverbEngine::prepare (double newSampleRate, int newMaxBlockSize)
         phaseSource.setSeed (*modulationSeed);
 
     cloudSeed.reset(); // free the old reverb before building the new one
-    cloudSeed = std::make_unique<CloudSeed::ReverbController> (static_cast<int> (sampleRate), phaseSource);
+    const int rate = static_cast<int> (sampleRate);
+    cloudSeed = std::make_unique<CloudSeed::ReverbController> (rate, phaseSource, cloudSeedCapacity (rate));
     lastCloudSeedControls.reset();
 
     for (auto* buffer : { &inputCopy, &plateOutput, &cloudSeedOutput })

@@ -10,11 +10,6 @@ OnePoleHighPass::OnePoleHighPass (double sampleRate, double cutoffHz) noexcept
 void OnePoleHighPass::Process (const double* input, double* output, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-    {
-        const double x = input[i];
-        double lp = 0.0;
-        lowPass.Process (&x, &lp, 1);
-        output[i] = x - lp;
-    }
+        output[i] = input[i] - lowPass.ProcessSample (input[i]);
 }
 } // namespace AudioLib

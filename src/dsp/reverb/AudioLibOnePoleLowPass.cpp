@@ -19,21 +19,4 @@ void OnePoleLowPass::SetCutoff (double hz) noexcept
     a1 = n - std::sqrt (n * n - 1.0);
     b0 = 1.0 - a1;
 }
-
-void OnePoleLowPass::Process (const double* input, double* output, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double x = input[i];
-
-        // The settling test compares the magnitude: a negative memory must decay like a
-        // positive one instead of jumping to 0 the moment the input turns silent.
-        if (std::fpclassify (x) == FP_ZERO && std::abs (memory) < 1e-12)
-            memory = 0.0;
-        else
-            memory = b0 * x + a1 * memory;
-
-        output[i] = memory;
-    }
-}
 } // namespace AudioLib

@@ -7,13 +7,13 @@
 
 namespace CloudSeed
 {
-AllpassDiffuser::AllpassDiffuser (int rate, juce::Random& phaseSource)
+AllpassDiffuser::AllpassDiffuser (int rate, juce::Random& phaseSource, int stageLength)
     : sampleRate (rate)
 {
     stages.reserve (kMaxStageCount);
 
     for (int i = 0; i < kMaxStageCount; ++i)
-        stages.emplace_back (phaseSource);
+        stages.emplace_back (phaseSource, stageLength);
 
     RegenerateValues();
 }

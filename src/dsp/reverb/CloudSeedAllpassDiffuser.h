@@ -19,7 +19,8 @@ class AllpassDiffuser
 public:
     static constexpr int kMaxStageCount = 8;
 
-    AllpassDiffuser (int sampleRate, juce::Random& phaseSource);
+    // stageLength: each stage's buffer, in samples (ModulatedAllpass::kBufferLength by default).
+    AllpassDiffuser (int sampleRate, juce::Random& phaseSource, int stageLength = ModulatedAllpass::kBufferLength);
 
     void SetSeed (std::int64_t newSeed) noexcept;
     void SetCrossSeed (double newCrossSeed) noexcept;

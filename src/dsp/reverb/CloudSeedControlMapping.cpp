@@ -32,6 +32,12 @@ double lineDelayNormalised (ReverbStyle style) noexcept
 
     return 0.5;
 }
+
+// The line delay the style's lines spread around, in whole milliseconds.
+double lineDelayMs (ReverbStyle style) noexcept
+{
+    return static_cast<int> (20.0 + 980.0 * response2Dec (lineDelayNormalised (style)));
+}
 } // namespace
 
 void applyCloudSeedControls (CloudSeed::ReverbController& controller, const ReverbControls& c) noexcept
@@ -42,8 +48,7 @@ void applyCloudSeedControls (CloudSeed::ReverbController& controller, const Reve
 
     applyCloudSeedStylePreset (controller, c.style);
 
-    const double lineDelay = lineDelayNormalised (c.style);
-    set (Parameter::lineDelay, lineDelay, static_cast<int> (20.0 + 980.0 * response2Dec (lineDelay)));
+    set (Parameter::lineDelay, lineDelayNormalised (c.style), lineDelayMs (c.style));
 
     // Decay 0.1..20 s on a square-root curve; "Gated" keeps a long, fixed line decay and lets
     // its gate shorten the tail.
@@ -86,5 +91,45 @@ void applyCloudSeedControls (CloudSeed::ReverbController& controller, const Reve
         const double v = std::clamp ((c.highCutHz - 400.0) / 19600.0, 0.0, 1.0);
         set (Parameter::lowPass, v, 400.0 + 19600.0 * response4Oct (v));
     }
+}
+
+CloudSeed::Capacity cloudSeedCapacity (int sampleRate) noexcept
+{
+    const double sr = sampleRate;
+    const auto samples = [sr] (double ms) { return static_cast<double> (static_cast<int> (sr * ms / 1000.0)); };
+
+    // Random spreads: a stage's sweep is 0.85 to 1.15 times its diffuser's amount and a stage's
+    // delay at most the diffuser delay; a line's sweep is 0.7 to 1 times the line amount and its
+    // delay at most 1.5 times the line delay (or the sweep + 2 when that is longer).
+    double diffuserDelay = 0.0, stageSweep = 0.0, lineDelay = 0.0, lineSweep = 0.0, tapLength = 0.0;
+
+    for (auto style : { ReverbStyle::plate, ReverbStyle::plate2, ReverbStyle::hall, ReverbStyle::chamber, ReverbStyle::gated })
+    {
+        for (const auto& [parameter, normalised, applied] : cloudSeedStyleSettings (style))
+        {
+            if (parameter == Parameter::earlyDiffusionDelay || parameter == Parameter::lateDiffusionDelay)
+                diffuserDelay = std::max (diffuserDelay, samples (applied));
+            else if (parameter == Parameter::earlyModAmount || parameter == Parameter::lateModAmount)
+                stageSweep = std::max (stageSweep, 1.15 * sr * applied / 1000.0);
+            else if (parameter == Parameter::lineModAmount)
+                lineSweep = std::max (lineSweep, applied / 1000.0 * sr);
+            else if (parameter == Parameter::tapLength)
+                tapLength = std::max (tapLength, samples (applied));
+        }
+
+        lineDelay = std::max (lineDelay, 1.5 * static_cast<int> (lineDelayMs (style) / 1000.0 * sr));
+    }
+
+    lineDelay = std::max (lineDelay, lineSweep + 2.0);
+
+    // A read position reaches the delay plus the sweep, and one sample further for the
+    // interpolation; the write position must stay clear of both.
+    const auto length = [] (double reach, int full) { return std::min (full, static_cast<int> (std::ceil (reach)) + 2); };
+    const auto full = CloudSeed::Capacity::Full (sampleRate);
+
+    return { length (diffuserDelay + stageSweep, full.allpassLength),
+             length (lineDelay + lineSweep, full.lineDelayLength),
+             length (tapLength + CloudSeed::kMaxChunkSize, full.multitapLength),
+             full.preDelayLength };
 }
 } // namespace velvra

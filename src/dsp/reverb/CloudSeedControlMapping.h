@@ -10,4 +10,10 @@
 namespace velvra
 {
 void applyCloudSeedControls (CloudSeed::ReverbController& controller, const ReverbControls& controls) noexcept;
+
+// The buffer lengths the reverb needs at sampleRate (Hz) to hold every setting this mapping and
+// the style presets can make: each all-pass stage and line delay at its longest plus its
+// deepest sweep, the early-reflection taps at their longest plus one chunk; the pre-delay keeps
+// its full second. Never longer than CloudSeed::Capacity::Full. Any thread.
+CloudSeed::Capacity cloudSeedCapacity (int sampleRate) noexcept;
 } // namespace velvra

@@ -1,6 +1,7 @@
 #include "CloudSeedDelayLine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CloudSeed
 {
@@ -18,8 +19,13 @@ namespace
 } // namespace
 
 DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource)
-    : delay (2 * sampleRate, 10000, phaseSource),
-      diffuser (sampleRate, phaseSource),
+    : DelayLine (sampleRate, phaseSource, Capacity::Full (sampleRate))
+{
+}
+
+DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource, const Capacity& capacity)
+    : delay (capacity.lineDelayLength, 10000, phaseSource),
+      diffuser (sampleRate, phaseSource, capacity.allpassLength),
       lowShelf (makeShelf (AudioLib::Biquad::FilterType::LowShelf, sampleRate, 20.0)),
       highShelf (makeShelf (AudioLib::Biquad::FilterType::HighShelf, sampleRate, 19000.0)),
       lowPass (sampleRate, 1000.0),
@@ -81,6 +87,12 @@ void DelayLine::ResetPhases (juce::Random& phaseSource) noexcept
 
 void DelayLine::Process (const double* earlyInput, int numSamples) noexcept
 {
+    ProcessUndamped (earlyInput, numSamples);
+    Damp (this, 1, numSamples);
+}
+
+void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexcept
+{
     const auto n = static_cast<size_t> (numSamples);
 
     for (size_t i = 0; i < n; ++i)
@@ -126,9 +138,52 @@ void DelayLine::Process (const double* earlyInput, int numSamples) noexcept
 
     if (highShelfEnabled)
         highShelf.Process (feedbackBuffer.data(), numSamples);
+}
 
-    if (cutoffEnabled)
-        lowPass.Process (feedbackBuffer.data(), feedbackBuffer.data(), numSamples);
+void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
+{
+    // Four recursions at a time keep the arithmetic units busy; the rest go two and one.
+    std::array<AudioLib::OnePoleLowPass*, 4> filters {};
+    std::array<double*, 4> buffers {};
+    size_t pending = 0;
+
+    const auto flush = [&]
+    {
+        size_t k = 0;
+
+        if (pending == 4)
+        {
+            AudioLib::OnePoleLowPass::ProcessTogether<4> (filters, buffers, numSamples);
+            k = 4;
+        }
+
+        if (pending - k >= 2)
+        {
+            AudioLib::OnePoleLowPass::ProcessTogether<2> ({ filters[k], filters[k + 1] }, { buffers[k], buffers[k + 1] }, numSamples);
+            k += 2;
+        }
+
+        if (pending - k == 1)
+            filters[k]->Process (buffers[k], buffers[k], numSamples);
+
+        pending = 0;
+    };
+
+    for (int l = 0; l < count; ++l)
+    {
+        auto& line = lines[l];
+
+        if (! line.cutoffEnabled)
+            continue;
+
+        filters[pending] = &line.lowPass;
+        buffers[pending] = line.feedbackBuffer.data();
+
+        if (++pending == 4)
+            flush();
+    }
+
+    flush();
 }
 
 const double* DelayLine::GetOutput() const noexcept

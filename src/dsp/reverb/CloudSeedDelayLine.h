@@ -1,5 +1,6 @@
 // CloudSeed::DelayLine: one feedback line of the late reverb: a modulated delay (two seconds of
-// buffer), an all-pass diffuser, a low and a high shelf and a damping low-pass in the loop.
+// buffer unless a Capacity says otherwise), an all-pass diffuser, a low and a high shelf and a
+// damping low-pass in the loop.
 // The loop is closed one chunk late: sample i of a chunk is fed sample i of the previous chunk's
 // filtered output, so with chunks of n samples the echoes recur every line delay + n samples.
 // Flags choose the order and the output: with the late-stage tap on, the diffuser runs before
@@ -13,6 +14,7 @@
 #include "AudioLibBiquad.h"
 #include "AudioLibOnePoleLowPass.h"
 #include "CloudSeedAllpassDiffuser.h"
+#include "CloudSeedCapacity.h"
 #include "CloudSeedModulatedDelay.h"
 
 #include <cstdint>
@@ -24,6 +26,7 @@ class DelayLine
 {
 public:
     DelayLine (int sampleRate, juce::Random& phaseSource);
+    DelayLine (int sampleRate, juce::Random& phaseSource, const Capacity& capacity);
 
     // The diffuser's seed, then its cross seed, each regenerating its values and stage delays.
     // Its modulation is left to the next UpdateLines of the channel.
@@ -49,6 +52,11 @@ public:
 
     // earlyInput: the channel's early signal, 1 ≤ numSamples ≤ kMaxChunkSize.
     void Process (const double* earlyInput, int numSamples) noexcept;
+
+    // Process in two steps, for a channel that damps all its lines together: everything but
+    // the damping low-pass, then the damping of `count` lines (each as its own Process would).
+    void ProcessUndamped (const double* earlyInput, int numSamples) noexcept;
+    static void Damp (DelayLine* lines, int count, int numSamples) noexcept;
     const double* GetOutput() const noexcept;
 
     void ClearBuffers() noexcept;

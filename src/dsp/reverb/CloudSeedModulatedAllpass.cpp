@@ -2,13 +2,18 @@
 
 #include "CloudSeedFastSin.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
+#include <array>
 
 namespace CloudSeed
 {
-ModulatedAllpass::ModulatedAllpass (juce::Random& phaseSource)
-    : buffer (static_cast<size_t> (kBufferLength), 0.0),
-      output (static_cast<size_t> (kMaxChunkSize), 0.0)
+ModulatedAllpass::ModulatedAllpass (juce::Random& phaseSource, int length)
+    : buffer (static_cast<size_t> (length), 0.0),
+      output (static_cast<size_t> (kMaxChunkSize), 0.0),
+      bufferLength (length),
+      writeIndex (length - 1)
 {
     ResetPhase (phaseSource);
 }
@@ -19,6 +24,93 @@ void ModulatedAllpass::ResetPhase (juce::Random& phaseSource) noexcept
     Update();
 }
 
+namespace
+{
+    // The read taps of one run: delay A in samples (delay B is one further) and the two gains.
+    struct Taps
+    {
+        int delayA;
+        double gainA, gainB;
+    };
+
+    // The swept delay at a phase, kept inside a buffer of bufferLength samples.
+    Taps TapsAt (double phase, double modAmount, int sampleDelay, int bufferLength) noexcept
+    {
+        double d = modAmount * FastSin::Get (phase) + sampleDelay;
+
+        if (d <= 0.0)
+            d = 1.0;
+
+        // At high sample rates a long stage delay plus its sweep could pass the buffer's end;
+        // the second tap (one sample further) must still land inside it.
+        d = std::min (d, static_cast<double> (bufferLength - 1));
+
+        const int delayA = static_cast<int> (d);
+        return { delayA, 1.0 - (d - delayA), d - delayA };
+    }
+
+    // The stage's arithmetic over numSamples samples with fixed taps, writing from `write` on,
+    // with every index wrapped: valid wherever the run lies in the buffer.
+    void RunWrapped (double* buffer, int bufferLength, int write, const Taps& taps, bool interpolate, double g,
+                     const double* x, double* y, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            int indexA = write + i - taps.delayA;
+
+            if (indexA >= bufferLength)
+                indexA -= bufferLength;
+
+            if (indexA < 0)
+                indexA += bufferLength;
+
+            double v = buffer[indexA];
+
+            if (interpolate)
+            {
+                int indexB = indexA - 1;
+
+                if (indexB < 0)
+                    indexB += bufferLength;
+
+                v = v * taps.gainA + buffer[indexB] * taps.gainB;
+            }
+
+            int indexW = write + i;
+
+            if (indexW >= bufferLength)
+                indexW -= bufferLength;
+
+            const double u = g * v + x[i];
+            buffer[indexW] = u;
+            y[i] = v - g * u;
+        }
+    }
+
+    // One whole run whose reads (a[-1] to a[7] when interpolating) lie apart from its writes
+    // (w[0] to w[7]), from its input and from its output, so the compiler may take several
+    // samples at once; the arithmetic is that of RunWrapped.
+    template <bool Interpolate>
+    void RunInPlace (const double* __restrict a, double* __restrict w, const double* __restrict x, double* __restrict y,
+                     const Taps& taps, double g) noexcept
+    {
+        const double gainA = taps.gainA, gainB = taps.gainB;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            const double v = Interpolate ? a[i] * gainA + a[i - 1] * gainB : a[i];
+            const double u = g * v + x[i];
+            w[i] = u;
+            y[i] = v - g * u;
+        }
+    }
+
+    bool Apart (const double* a, int aLength, const double* b, int bLength) noexcept
+    {
+        return a + aLength <= b || b + bLength <= a;
+    }
+} // namespace
+
 void ModulatedAllpass::Update() noexcept
 {
     phase = FastSin::AdvancePhase (phase, modRate * kUpdatePeriod);
@@ -26,63 +118,138 @@ void ModulatedAllpass::Update() noexcept
     if (modAmount >= sampleDelay)
         modAmount = sampleDelay - 1;
 
-    double d = modAmount * FastSin::Get (phase) + sampleDelay;
-
-    if (d <= 0.0)
-        d = 1.0;
-
-    // At high sample rates a long stage delay plus its sweep could pass the buffer's end; the
-    // second tap (one sample further) must still land inside it.
-    d = std::min (d, static_cast<double> (kBufferLength - 1));
-
-    delayA = static_cast<int> (d);
-    delayB = delayA + 1;
-    gainA = 1.0 - (d - delayA);
-    gainB = d - delayA;
+    const auto taps = TapsAt (phase, modAmount, sampleDelay, bufferLength);
+    delayA = taps.delayA;
+    gainA = taps.gainA;
+    gainB = taps.gainB;
     samplesSinceUpdate = 0;
 }
 
 void ModulatedAllpass::ProcessWithMod (const double* input, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    static_assert (kUpdatePeriod == 8);
+    double* out = output.data();
+    int start = 0;
+
+    // A run begun in the previous chunk is finished with the taps it began with.
+    if (samplesSinceUpdate < kUpdatePeriod)
     {
-        if (samplesSinceUpdate >= kUpdatePeriod)
-            Update();
+        start = std::min (kUpdatePeriod - samplesSinceUpdate, numSamples);
+        RunWrapped (buffer.data(), bufferLength, writeIndex, { delayA, gainA, gainB }, interpolationEnabled, feedback, input, out, start);
+        AdvanceWrite (start);
+    }
 
-        int indexA = writeIndex - delayA;
+    const int wholeRuns = (numSamples - start) / kUpdatePeriod;
 
-        if (indexA < 0)
-            indexA += kBufferLength;
+    if (wholeRuns > 0)
+    {
+        ProcessWholeRuns (input + start, out + start, wholeRuns);
+        start += wholeRuns * kUpdatePeriod;
+    }
 
-        double v = buffer[static_cast<size_t> (indexA)];
+    // The chunk ends inside a run: it begins here with an update, the next chunk finishes it.
+    if (start < numSamples)
+    {
+        Update();
+        RunWrapped (buffer.data(), bufferLength, writeIndex, { delayA, gainA, gainB }, interpolationEnabled, feedback, input + start,
+                    out + start, numSamples - start);
+        AdvanceWrite (numSamples - start);
+    }
+}
 
-        if (interpolationEnabled)
+// Runs of kUpdatePeriod samples, each after an update, as Update and RunWrapped would do them.
+// The taps of every run come first (the phase walk is the only chain from run to run), then
+// the runs. Within a run the reads and the writes walk the buffer side by side: a run clear of
+// the buffer's end (and of its own writes) takes the straight path.
+void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
+{
+    if (modAmount >= sampleDelay)
+        modAmount = sampleDelay - 1;
+
+    constexpr int maxRuns = kMaxChunkSize / kUpdatePeriod;
+    std::array<double, maxRuns> phases;
+    std::array<Taps, maxRuns> taps;
+    jassert (runs <= maxRuns);
+
+    double ph = phase;
+    const double increment = modRate * kUpdatePeriod;
+
+    for (int r = 0; r < runs; ++r)
+        phases[static_cast<size_t> (r)] = ph = FastSin::AdvancePhase (ph, increment);
+
+    int shortest = bufferLength, longest = 0;
+
+    for (int r = 0; r < runs; ++r)
+    {
+        auto& t = taps[static_cast<size_t> (r)];
+        t = TapsAt (phases[static_cast<size_t> (r)], modAmount, sampleDelay, bufferLength);
+        shortest = std::min (shortest, t.delayA);
+        longest = std::max (longest, t.delayA);
+    }
+
+    // A run's reads stay clear of its own writes when every delay is at least a run long and
+    // leaves a run of room before the writes come round again.
+    const int numSamples = runs * kUpdatePeriod;
+    const int length = bufferLength;
+    const bool apart = shortest > kUpdatePeriod && longest < length - kUpdatePeriod
+                       && Apart (input, numSamples, out, numSamples) && Apart (input, numSamples, buffer.data(), length);
+    const double g = feedback;
+    double* buf = buffer.data();
+    int write = writeIndex;
+
+    for (int r = 0; r < runs; ++r)
+    {
+        const auto& t = taps[static_cast<size_t> (r)];
+        const double* x = input + r * kUpdatePeriod;
+        double* y = out + r * kUpdatePeriod;
+        int readA = write - t.delayA;
+
+        if (readA < 0)
+            readA += length;
+
+        if (apart && readA >= 1 && readA <= length - kUpdatePeriod && write <= length - kUpdatePeriod)
         {
-            int indexB = writeIndex - delayB;
-
-            if (indexB < 0)
-                indexB += kBufferLength;
-
-            v = v * gainA + buffer[static_cast<size_t> (indexB)] * gainB;
+            if (interpolationEnabled)
+                RunInPlace<true> (buf + readA, buf + write, x, y, t, g);
+            else
+                RunInPlace<false> (buf + readA, buf + write, x, y, t, g);
+        }
+        else
+        {
+            RunWrapped (buf, length, write, t, interpolationEnabled, g, x, y, kUpdatePeriod);
         }
 
-        const double u = feedback * v + input[i];
-        buffer[static_cast<size_t> (writeIndex)] = u;
-        output[static_cast<size_t> (i)] = v - feedback * u;
+        write += kUpdatePeriod;
 
-        if (++writeIndex == kBufferLength)
-            writeIndex = 0;
-
-        ++samplesSinceUpdate;
+        if (write >= length)
+            write -= length;
     }
+
+    const auto& last = taps[static_cast<size_t> (runs - 1)];
+    phase = ph;
+    writeIndex = write;
+    delayA = last.delayA;
+    gainA = last.gainA;
+    gainB = last.gainB;
+    samplesSinceUpdate = kUpdatePeriod;
+}
+
+void ModulatedAllpass::AdvanceWrite (int numSamples) noexcept
+{
+    writeIndex += numSamples;
+
+    if (writeIndex >= bufferLength)
+        writeIndex -= bufferLength;
+
+    samplesSinceUpdate += numSamples;
 }
 
 void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) noexcept
 {
-    int readIndex = writeIndex - std::clamp (sampleDelay, 0, kBufferLength);
+    int readIndex = writeIndex - std::clamp (sampleDelay, 0, bufferLength);
 
     if (readIndex < 0)
-        readIndex += kBufferLength;
+        readIndex += bufferLength;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -91,10 +258,10 @@ void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) n
         buffer[static_cast<size_t> (writeIndex)] = u;
         output[static_cast<size_t> (i)] = v - feedback * u;
 
-        if (++readIndex == kBufferLength)
+        if (++readIndex == bufferLength)
             readIndex = 0;
 
-        if (++writeIndex == kBufferLength)
+        if (++writeIndex == bufferLength)
             writeIndex = 0;
     }
 

@@ -1,9 +1,11 @@
 // CloudSeed::ModulatedAllpass: one Schroeder all-pass stage (output = v - g·u, u = x + g·v, v the
-// delayed u) on a 19200-sample buffer. ProcessWithMod sweeps the delay with a sine (read
-// positions recomputed every 8 samples, linear interpolation unless switched off);
-// ProcessWithoutMod reads the integer sample delay. Delays are in samples, rates in cycles per
-// sample. Buffers are allocated at construction; processing and the setters never allocate.
-// Thread: the audio thread, after construction on the preparing thread.
+// delayed u) on a buffer of 19200 samples, or of the length its owner knows to be enough (a delay
+// plus its sweep that stays below the length minus one sounds the same whatever the length).
+// ProcessWithMod sweeps the delay with a sine (read positions recomputed every 8 samples,
+// linear interpolation unless switched off); ProcessWithoutMod reads the integer sample delay.
+// Delays are in samples, rates in cycles per sample. Buffers are allocated at construction;
+// processing and the setters never allocate. Thread: the audio thread, after construction on
+// the preparing thread.
 #pragma once
 
 #include "CloudSeedChunk.h"
@@ -22,7 +24,7 @@ class ModulatedAllpass
 public:
     static constexpr int kBufferLength = 19200;
 
-    explicit ModulatedAllpass (juce::Random& phaseSource);
+    explicit ModulatedAllpass (juce::Random& phaseSource, int bufferLength = kBufferLength);
 
     void SetSampleDelay (int samples) noexcept { sampleDelay = samples; }
     void SetFeedback (double g) noexcept { feedback = g; }
@@ -45,13 +47,16 @@ private:
     static constexpr int kUpdatePeriod = 8;
 
     void Update() noexcept;
+    void ProcessWholeRuns (const double* input, double* out, int runs) noexcept;
+    void AdvanceWrite (int numSamples) noexcept;
 
     std::vector<double> buffer;
     std::vector<double> output;
-    int writeIndex = kBufferLength - 1;
+    int bufferLength;
+    int writeIndex;
     int samplesSinceUpdate = 0;
     double phase = 0.0;
-    int delayA = 0, delayB = 0;
+    int delayA = 0; // the second tap reads one sample further
     double gainA = 1.0, gainB = 0.0;
     int sampleDelay = 100;
     double feedback = 0.0;

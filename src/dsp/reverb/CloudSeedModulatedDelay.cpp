@@ -2,7 +2,10 @@
 
 #include "CloudSeedFastSin.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
+#include <array>
 
 namespace CloudSeed
 {
@@ -21,52 +24,181 @@ void ModulatedDelay::ResetPhase (juce::Random& phaseSource) noexcept
     Update();
 }
 
+namespace
+{
+    // The read taps of one run: the whole delay in samples (the second tap is one further)
+    // and the two gains.
+    struct Taps
+    {
+        int delay;
+        double gainA, gainB;
+    };
+
+    Taps TapsAt (double phase, double modAmount, int sampleDelay, int bufferLength) noexcept
+    {
+        // Kept inside the buffer so a too long delay or a too deep sweep reads valid samples:
+        // the second read position trails the first by one, and neither may meet the write
+        // position.
+        const double d = std::clamp (sampleDelay + modAmount * FastSin::Get (phase), 0.0, static_cast<double> (bufferLength - 2));
+        const int k = static_cast<int> (d);
+        const double f = d - k;
+        return { k, 1.0 - f, f };
+    }
+
+    // One whole run whose reads (a[0..7], b = a - 1) lie apart from its writes (w[0..7]),
+    // from its input and from its output: the arithmetic of the per-sample path, free to take
+    // several samples at once.
+    void RunInPlace (const double* __restrict a, double* __restrict w, const double* __restrict x, double* __restrict y,
+                     const Taps& taps) noexcept
+    {
+        const double gainA = taps.gainA, gainB = taps.gainB;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            w[i] = x[i];
+            y[i] = a[i] * gainA + a[i - 1] * gainB;
+        }
+    }
+
+    bool Apart (const double* a, int aLength, const double* b, int bLength) noexcept
+    {
+        return a + aLength <= b || b + bLength <= a;
+    }
+} // namespace
+
 void ModulatedDelay::Update() noexcept
 {
     phase = FastSin::AdvancePhase (phase, modRate * kUpdatePeriod);
+    const auto taps = TapsAt (phase, modAmount, sampleDelay, bufferLength);
+    gainA = taps.gainA;
+    gainB = taps.gainB;
+    SetReadIndices (taps.delay);
+    samplesSinceUpdate = 0;
+}
 
-    // Kept inside the buffer so a too long delay or a too deep sweep reads valid samples: the
-    // second read position trails the first by one, and neither may meet the write position.
-    const double d = std::clamp (sampleDelay + modAmount * FastSin::Get (phase), 0.0, static_cast<double> (bufferLength - 2));
-    const int k = static_cast<int> (d);
-    const double f = d - k;
-    gainA = 1.0 - f;
-    gainB = f;
-
-    readIndexA = writeIndex - k;
-    readIndexB = writeIndex - k - 1;
+void ModulatedDelay::SetReadIndices (int delay) noexcept
+{
+    readIndexA = writeIndex - delay;
+    readIndexB = writeIndex - delay - 1;
 
     if (readIndexA < 0)
         readIndexA += bufferLength;
 
     if (readIndexB < 0)
         readIndexB += bufferLength;
-
-    samplesSinceUpdate = 0;
 }
 
 void ModulatedDelay::Process (const double* input, int numSamples) noexcept
 {
+    int start = 0;
+
+    // A run begun in the previous chunk is finished with the taps it began with.
+    if (samplesSinceUpdate < kUpdatePeriod)
+    {
+        start = std::min (kUpdatePeriod - samplesSinceUpdate, numSamples);
+        RunWrapped (input, output.data(), start);
+    }
+
+    const int wholeRuns = (numSamples - start) / kUpdatePeriod;
+
+    if (wholeRuns > 0)
+    {
+        ProcessWholeRuns (input + start, output.data() + start, wholeRuns);
+        start += wholeRuns * kUpdatePeriod;
+    }
+
+    // The chunk ends inside a run: it begins here with an update, the next chunk finishes it.
+    if (start < numSamples)
+    {
+        Update();
+        RunWrapped (input + start, output.data() + start, numSamples - start);
+    }
+}
+
+// Each sample is written before it is read, every index wrapped: valid wherever the run lies.
+void ModulatedDelay::RunWrapped (const double* input, double* out, int numSamples) noexcept
+{
     for (int i = 0; i < numSamples; ++i)
     {
-        if (samplesSinceUpdate == kUpdatePeriod)
-            Update();
-
-        buffer[static_cast<size_t> (writeIndex)] = input[i];
-        output[static_cast<size_t> (i)] = buffer[static_cast<size_t> (readIndexA)] * gainA
-                                          + buffer[static_cast<size_t> (readIndexB)] * gainB;
-
-        if (++writeIndex == bufferLength)
-            writeIndex = 0;
-
-        if (++readIndexA == bufferLength)
-            readIndexA = 0;
-
-        if (++readIndexB == bufferLength)
-            readIndexB = 0;
-
-        ++samplesSinceUpdate;
+        buffer[static_cast<size_t> (Wrap (writeIndex + i))] = input[i];
+        out[i] = buffer[static_cast<size_t> (Wrap (readIndexA + i))] * gainA + buffer[static_cast<size_t> (Wrap (readIndexB + i))] * gainB;
     }
+
+    writeIndex = Wrap (writeIndex + numSamples);
+    readIndexA = Wrap (readIndexA + numSamples);
+    readIndexB = Wrap (readIndexB + numSamples);
+    samplesSinceUpdate += numSamples;
+}
+
+// Runs of kUpdatePeriod samples, each after an update, as Update and RunWrapped would do them:
+// the taps of every run first (the phase walk is the only chain from run to run), then the
+// runs. A run clear of the buffer's end (and of its own writes) takes the straight path.
+void ModulatedDelay::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
+{
+    constexpr int maxRuns = kMaxChunkSize / kUpdatePeriod;
+    std::array<double, maxRuns> phases;
+    std::array<Taps, maxRuns> taps;
+    jassert (runs <= maxRuns);
+
+    double ph = phase;
+    const double increment = modRate * kUpdatePeriod;
+
+    for (int r = 0; r < runs; ++r)
+        phases[static_cast<size_t> (r)] = ph = FastSin::AdvancePhase (ph, increment);
+
+    int shortest = bufferLength, longest = 0;
+
+    for (int r = 0; r < runs; ++r)
+    {
+        auto& t = taps[static_cast<size_t> (r)];
+        t = TapsAt (phases[static_cast<size_t> (r)], modAmount, sampleDelay, bufferLength);
+        shortest = std::min (shortest, t.delay);
+        longest = std::max (longest, t.delay);
+    }
+
+    // The reads stay clear of the run's own writes when every delay is at least a run long
+    // and leaves a run of room before the writes come round again.
+    const int numSamples = runs * kUpdatePeriod;
+    const int length = bufferLength;
+    const bool apart = shortest >= kUpdatePeriod && longest < length - kUpdatePeriod
+                       && Apart (input, numSamples, out, numSamples) && Apart (input, numSamples, buffer.data(), length);
+    double* buf = buffer.data();
+    int write = writeIndex;
+
+    for (int r = 0; r < runs; ++r)
+    {
+        const auto& t = taps[static_cast<size_t> (r)];
+        const double* x = input + r * kUpdatePeriod;
+        double* y = out + r * kUpdatePeriod;
+        int readA = write - t.delay;
+
+        if (readA < 0)
+            readA += length;
+
+        if (apart && readA >= 1 && readA <= length - kUpdatePeriod && write <= length - kUpdatePeriod)
+        {
+            RunInPlace (buf + readA, buf + write, x, y, t);
+        }
+        else
+        {
+            for (int i = 0; i < kUpdatePeriod; ++i)
+            {
+                buf[Wrap (write + i)] = x[i];
+                const int a = Wrap (readA + i);
+                y[i] = buf[a] * t.gainA + buf[a == 0 ? length - 1 : a - 1] * t.gainB;
+            }
+        }
+
+        write = Wrap (write + kUpdatePeriod);
+    }
+
+    const auto& last = taps[static_cast<size_t> (runs - 1)];
+    phase = ph;
+    gainA = last.gainA;
+    gainB = last.gainB;
+    writeIndex = write;
+    SetReadIndices (last.delay);
+    samplesSinceUpdate = kUpdatePeriod;
 }
 
 void ModulatedDelay::ClearBuffers() noexcept

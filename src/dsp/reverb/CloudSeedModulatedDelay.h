@@ -41,6 +41,12 @@ private:
     static constexpr int kUpdatePeriod = 8;
 
     void Update() noexcept;
+    void SetReadIndices (int delay) noexcept; // from the write index
+    void RunWrapped (const double* input, double* out, int numSamples) noexcept;
+    void ProcessWholeRuns (const double* input, double* out, int runs) noexcept;
+
+    // An index at most one buffer length past the end, brought back into the buffer.
+    int Wrap (int index) const noexcept { return index >= bufferLength ? index - bufferLength : index; }
 
     std::vector<double> buffer;
     std::vector<double> output;

@@ -74,24 +74,67 @@ void MultitapDiffuser::Process (const double* input, int numSamples) noexcept
     }
 
     const auto count = static_cast<size_t> (liveTapCount);
+    const auto n = static_cast<size_t> (numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The write position runs downwards, so the tap at position p reads the input of p
+    // samples ago. When even the farthest tap stays clear of the samples this chunk is about
+    // to overwrite, the chunk can be written first and each tap then summed over the whole
+    // chunk: every output sample still adds its taps in tap order, from 0.
+    if (count > 0 && livePositions[count - 1] + numSamples <= bufferLength)
+    {
+        if (writePosition < 0)
+            writePosition += bufferLength;
+
+        const int first = writePosition; // where sample 0 goes
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            if (writePosition < 0)
+                writePosition += bufferLength;
+
+            buffer[static_cast<size_t> (writePosition)] = input[i];
+            --writePosition;
+        }
+
+        std::fill (output.begin(), output.begin() + numSamples, 0.0);
+
+        for (size_t t = 0; t < count; ++t)
+            AddTap ((first + livePositions[t]) % bufferLength, liveGains[t], numSamples);
+
+        return;
+    }
+
+    for (size_t i = 0; i < n; ++i)
     {
         if (writePosition < 0)
             writePosition += bufferLength;
 
         buffer[static_cast<size_t> (writePosition)] = input[i];
 
-        // The write position runs downwards, so the tap at position p reads the input of p
-        // samples ago.
         double y = 0.0;
 
         for (size_t t = 0; t < count; ++t)
             y += buffer[static_cast<size_t> ((writePosition + livePositions[t]) % bufferLength)] * liveGains[t];
 
-        output[static_cast<size_t> (i)] = y;
+        output[i] = y;
         --writePosition;
     }
+}
+
+// Adds tapGain × the buffer read downwards from `start` (wrapping below 0) to the output.
+void MultitapDiffuser::AddTap (int start, double tapGain, int numSamples) noexcept
+{
+    double* y = output.data();
+    const double* x = buffer.data();
+    const int head = std::min (numSamples, start + 1);
+
+    for (int i = 0; i < head; ++i)
+        y[i] += x[start - i] * tapGain;
+
+    const int wrapped = bufferLength - 1 + head; // index of sample i after the wrap: wrapped - i
+
+    for (int i = head; i < numSamples; ++i)
+        y[i] += x[wrapped - i] * tapGain;
 }
 
 void MultitapDiffuser::ClearBuffers() noexcept

@@ -39,6 +39,7 @@ public:
 
 private:
     void RegenerateValues() noexcept;
+    void AddTap (int start, double tapGain, int numSamples) noexcept;
 
     std::vector<double> buffer;
     std::vector<double> output;

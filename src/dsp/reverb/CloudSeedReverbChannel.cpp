@@ -10,11 +10,16 @@
 namespace CloudSeed
 {
 ReverbChannel::ReverbChannel (int rate, ChannelLR channelSide, juce::Random& phaseSource)
+    : ReverbChannel (rate, channelSide, phaseSource, Capacity::Full (rate))
+{
+}
+
+ReverbChannel::ReverbChannel (int rate, ChannelLR channelSide, juce::Random& phaseSource, const Capacity& capacity)
     : sampleRate (rate),
       side (channelSide),
-      preDelay (rate, 100, phaseSource),
-      multitap (rate),
-      earlyDiffuser (rate, phaseSource),
+      preDelay (capacity.preDelayLength, 100, phaseSource),
+      multitap (capacity.multitapLength),
+      earlyDiffuser (rate, phaseSource, capacity.allpassLength),
       highPass (rate, 20.0),
       lowPass (rate, 20000.0),
       work (static_cast<size_t> (kMaxChunkSize), 0.0),
@@ -25,7 +30,7 @@ ReverbChannel::ReverbChannel (int rate, ChannelLR channelSide, juce::Random& pha
 
     for (int i = 0; i < kMaxLineCount; ++i)
     {
-        lines.emplace_back (rate, phaseSource);
+        lines.emplace_back (rate, phaseSource, capacity);
         lines.back().SetDiffuserSeed (1, 0.0);
     }
 }
@@ -294,12 +299,15 @@ void ReverbChannel::Process (const double* input, int numSamples) noexcept
     for (int l = 0; l < lineCount; ++l)
     {
         auto& line = lines[static_cast<size_t> (l)];
-        line.Process (w, numSamples);
+        line.ProcessUndamped (w, numSamples);
         const double* lineOutput = line.GetOutput();
 
         for (size_t i = 0; i < n; ++i)
             lineSum[i] += lineOutput[i];
     }
+
+    // The damping acts only on what each line feeds back at the next chunk.
+    DelayLine::Damp (lines.data(), lineCount, numSamples);
 
     const double lineScale = 1.0 / std::sqrt (static_cast<double> (lineCount));
 

@@ -21,6 +21,7 @@
 #include "AudioLibOnePoleHighPass.h"
 #include "AudioLibOnePoleLowPass.h"
 #include "CloudSeedAllpassDiffuser.h"
+#include "CloudSeedCapacity.h"
 #include "CloudSeedDelayLine.h"
 #include "CloudSeedModulatedDelay.h"
 #include "CloudSeedMultitapDiffuser.h"
@@ -94,7 +95,9 @@ public:
     static constexpr int kParameterCount = static_cast<int> (Parameter::count);
     static constexpr int kMaxLineCount = 12;
 
+    // Buffers of Capacity::Full (sampleRate), or of the given lengths.
     ReverbChannel (int sampleRate, ChannelLR side, juce::Random& phaseSource);
+    ReverbChannel (int sampleRate, ChannelLR side, juce::Random& phaseSource, const Capacity& capacity);
 
     void SetParameter (Parameter parameter, double value) noexcept;
 

@@ -5,9 +5,14 @@
 namespace CloudSeed
 {
 ReverbController::ReverbController (int rate, juce::Random& phaseSource)
+    : ReverbController (rate, phaseSource, Capacity::Full (rate))
+{
+}
+
+ReverbController::ReverbController (int rate, juce::Random& phaseSource, const Capacity& capacity)
     : sampleRate (rate),
-      left (rate, ChannelLR::left, phaseSource),
-      right (rate, ChannelLR::right, phaseSource),
+      left (rate, ChannelLR::left, phaseSource, capacity),
+      right (rate, ChannelLR::right, phaseSource, capacity),
       leftInput (static_cast<size_t> (kMaxChunkSize), 0.0),
       rightInput (static_cast<size_t> (kMaxChunkSize), 0.0)
 {

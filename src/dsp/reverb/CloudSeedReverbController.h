@@ -18,7 +18,9 @@ class ReverbController
 {
 public:
     // The modulators' start phases are drawn from phaseSource (seed it for reproducible renders).
+    // Buffers of Capacity::Full (sampleRate), or of the given lengths.
     ReverbController (int sampleRate, juce::Random& phaseSource);
+    ReverbController (int sampleRate, juce::Random& phaseSource, const Capacity& capacity);
 
     // Stores the normalised value and applies the applied value to both channels.
     void SetParameter (Parameter parameter, double normalised, double applied) noexcept;
