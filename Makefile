@@ -1,19 +1,36 @@
 # The two commands of the README:
 #   make demo   installs, builds, and renders the demo vocal through the plug-in into out/
 #   make test   installs, builds, and runs the test suite
+# and for reliability work:
+#   make test-asan   the suite built with AddressSanitizer + UndefinedBehaviorSanitizer
+#   make test-tsan   the suite built with ThreadSanitizer
+#   make fuzz        builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 PRESET ?= release
 BUILD := build/$(PRESET)
 
 # ccache keys on paths relative to the tree, so every clone shares one cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: demo test build bootstrap configure install-plugins clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: demo test test-asan test-tsan fuzz build bootstrap configure install-plugins clean
 
 demo: build
 	scripts/render-demo $(BUILD) out
 
 test: build
 	scripts/run-tests $(BUILD) $(PRESET)
+
+test-asan:
+	$(MAKE) test PRESET=asan
+
+test-tsan:
+	$(MAKE) test PRESET=tsan
+
+fuzz: bootstrap
+	cmake --preset fuzz > /dev/null
+	cmake --build --preset fuzz --target velvra_fuzz_state velvra_fuzz_render_options
+	tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 build: configure
 	cmake --build --preset $(PRESET)

@@ -119,3 +119,28 @@ TEST (StateRoundTrip, RandomisedRoundTripsWithAudioBetweenTheSteps)
 
     EXPECT_TRUE (audio.stats.clean (loudestOutputAllowed (h.processor, 0.5f))) << audio.stats.describe();
 }
+
+TEST (StateRoundTrip, NonFiniteSavedValuesAreIgnored)
+{
+    // A damaged project: numbers that are no numbers. The parameters they name keep their
+    // values, the others are restored, and the audio stays finite.
+    for (const auto* text : { "nan", "inf", "-inf", "1e999" })
+    {
+        ProcessorHarness h (48000.0, 256);
+        h.set ("reverb_decay", 5.0f);
+        const auto xml = juce::String ("<Parameters><PARAM id=\"wet_dry\" value=\"") + text
+                         + "\"/><PARAM id=\"reverb_decay\" value=\"" + text
+                         + "\"/><PARAM id=\"delay_mix\" value=\"0.25\"/></Parameters>";
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        restore (h.processor, block);
+
+        EXPECT_EQ (h.get ("wet_dry"), 1.0f) << text;
+        EXPECT_EQ (h.get ("reverb_decay"), 5.0f) << text;
+        EXPECT_NEAR (h.get ("delay_mix"), 0.25f, 1e-6f) << text;
+
+        BlockDriver audio (h.processor, 256);
+        audio.run (whiteNoise (48000.0, 0.1, 0.5f, 9), 256);
+        EXPECT_TRUE (audio.stats.clean (4.0f)) << text << ": " << audio.stats.describe();
+    }
+}
