@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "plugin/FactoryPresets.h"
+#include "plugin/PluginEditor.h"
 
 namespace velvra::cli
 {
@@ -109,6 +110,22 @@ Problem readFiles (const juce::StringArray& files, RenderOptions& options)
     return {};
 }
 
+// "WIDTHxHEIGHT" in window pixels, inside the editor's size limits.
+Problem readSnapshotSize (const juce::String& text, RenderOptions& options)
+{
+    using Editor = MoravelAudioProcessorEditor;
+    const auto width = parseInteger (text.upToFirstOccurrenceOf ("x", false, false));
+    const auto height = parseInteger (text.fromFirstOccurrenceOf ("x", false, false));
+
+    if (! text.containsChar ('x') || ! width || ! height || *width < Editor::kMinWidth || *width > Editor::kMaxWidth
+        || *height < Editor::kMinHeight || *height > Editor::kMaxHeight)
+        return "--size takes WIDTHxHEIGHT from " + juce::String (Editor::kMinWidth) + "x" + juce::String (Editor::kMinHeight)
+               + " to " + juce::String (Editor::kMaxWidth) + "x" + juce::String (Editor::kMaxHeight) + ", got '" + text + "'";
+
+    options.snapshotSize = std::pair { int (*width), int (*height) };
+    return {};
+}
+
 // One option that takes a value; `value` is its text.
 Problem readValueOption (const juce::String& name, const juce::String& value, const ParameterList& parameters,
                          RenderOptions& options)
@@ -153,6 +170,26 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
         return {};
     }
 
+    if (name == "--state-in" || name == "--state-out")
+    {
+        if (value.isEmpty())
+            return name + " needs a file";
+
+        (name == "--state-in" ? options.stateIn : options.stateOut) = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        return {};
+    }
+
+    if (name == "--snapshot")
+    {
+        options.snapshot = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        return value.isNotEmpty() && options.snapshot->hasFileExtension ("png")
+                   ? Problem()
+                   : "--snapshot takes a .png file, got '" + value + "'";
+    }
+
+    if (name == "--size")
+        return readSnapshotSize (value, options);
+
     if (name == "--preset")
     {
         options.factoryPreset = findFactoryPreset (value);
@@ -169,7 +206,8 @@ Problem readValueOption (const juce::String& name, const juce::String& value, co
 
 Problem parseInto (RenderOptions& options, const juce::StringArray& args, const ParameterList& parameters)
 {
-    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset" };
+    static const juce::StringArray valueOptions { "--set", "--block", "--bpm", "--tail", "--bits", "--seed", "--preset",
+                                                  "--state-in", "--state-out", "--snapshot", "--size" };
 
     ArgumentReader reader (args);
     juce::StringArray files;
@@ -231,6 +269,12 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (options.showHelp)
         return {};
 
+    if (options.snapshotSize && ! options.snapshot)
+        return "--size needs --snapshot";
+
+    if (options.snapshot)
+        return files.isEmpty() ? Problem() : "--snapshot takes no audio files, got '" + files[0] + "'";
+
     if (options.listParameters || options.listPresets)
         return files.isEmpty() ? Problem()
                                : juce::String (options.listParameters ? "--list-params" : "--list-presets")
@@ -252,6 +296,8 @@ juce::String usageText (double processorTailSeconds)
     return "Usage: velvra-render [options] INPUT OUTPUT\n"
            "       velvra-render [--preset P] [--set ID=VALUE ...] --list-params\n"
            "       velvra-render --list-presets\n"
+           "       velvra-render [--state-in F] [--preset P] [--set ID=VALUE ...] --snapshot FILE.png\n"
+           "                     [--size WxH]\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
            "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
@@ -259,8 +305,10 @@ juce::String usageText (double processorTailSeconds)
            "OUTPUT appears only when the whole render succeeded.\n"
            "\n"
            "Options:\n"
-           "  --preset P      start from factory preset P (its number or its name); any\n"
-           "                  --set values apply on top of it\n"
+           "  --state-in F    start from a saved plug-in state (the bytes a host saves)\n"
+           "  --preset P      start from factory preset P (its number or its name), after\n"
+           "                  any --state-in; --set values apply on top of both\n"
+           "  --state-out F   save the plug-in state after a successful render\n"
            "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
            "                  a number in its range; a choice takes its index or item name,\n"
            "                  a switch on/off or 1/0; values snap to the parameter's step\n"
@@ -279,6 +327,13 @@ juce::String usageText (double processorTailSeconds)
            "  --list-params   list the parameters (ID, name, default, current value, range)\n"
            "                  after any --preset and --set, and exit\n"
            "  --list-presets  list the factory presets and exit\n"
+           "  --snapshot F    paint the plug-in's editor, after any --state-in, --preset and\n"
+           "                  --set, into the PNG file F and exit; needs no display\n"
+           "  --size WxH      the editor's window size for --snapshot, " + juce::String (MoravelAudioProcessorEditor::kMinWidth)
+           + "x" + juce::String (MoravelAudioProcessorEditor::kMinHeight) + " to "
+           + juce::String (MoravelAudioProcessorEditor::kMaxWidth) + "x" + juce::String (MoravelAudioProcessorEditor::kMaxHeight)
+           + "\n"
+           "                  (default: the size in the --state-in state, else 900x560)\n"
            "  -h, --help      show this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"

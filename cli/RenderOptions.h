@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velvra::cli
@@ -28,6 +29,8 @@ struct RenderOptions
     bool listParameters = false;
     bool listPresets = false;
     std::optional<int> factoryPreset;    // applied before the --set values
+    std::optional<juce::File> stateIn;   // a saved plug-in state, restored before the preset
+    std::optional<juce::File> stateOut;  // where to save the state after a successful render
     juce::File input, output;
     int blockSize = 512;                 // samples per processBlock call
     // The host tempo; empty with --no-tempo, when the play head reports none. By default the
@@ -37,6 +40,11 @@ struct RenderOptions
     int outputBits = 32;                 // 32: float samples; 24: integer samples
     std::optional<std::uint32_t> seed;   // makes the processor's random values reproducible
     std::vector<ParameterSetting> settings; // in command-line order; a later one wins
+
+    // --snapshot: paint the editor into this PNG file instead of rendering, at this window size
+    // (width, height); without one, at the size the plug-in state holds.
+    std::optional<juce::File> snapshot;
+    std::optional<std::pair<int, int>> snapshotSize;
 };
 
 struct ParsedOptions

@@ -1,8 +1,10 @@
 // velvra-render: renders an audio file through the Velvra processor offline.
 // Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal when stopped.
 // Every error is one line on stderr; progress goes to stderr only when it is a terminal.
+#include "EditorSnapshot.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "StateFiles.h"
 #include "plugin/FactoryPresetBank.h"
 #include "plugin/FactoryPresets.h"
 
@@ -98,6 +100,13 @@ int run (const juce::StringArray& args)
         return exitDone;
     }
 
+    if (options.stateIn)
+        if (const auto problem = velvra::cli::loadStateFile (processor, *options.stateIn); problem.isNotEmpty())
+        {
+            printError (problem);
+            return exitRenderFailed;
+        }
+
     if (options.factoryPreset)
         velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
 
@@ -108,6 +117,14 @@ int run (const juce::StringArray& args)
     {
         std::cout << velvra::cli::formatParameterList (parameters);
         return exitDone;
+    }
+
+    if (options.snapshot)
+    {
+        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotSize);
+        if (written.failed())
+            printError (written.getErrorMessage());
+        return written.wasOk() ? exitDone : exitRenderFailed;
     }
 
     ProgressLine progressLine;
@@ -123,6 +140,12 @@ int run (const juce::StringArray& args)
     switch (outcome.status)
     {
         case velvra::cli::RenderStatus::done:
+            if (options.stateOut)
+                if (const auto problem = velvra::cli::saveStateFile (processor, *options.stateOut); problem.isNotEmpty())
+                {
+                    printError (problem);
+                    return exitRenderFailed;
+                }
             return exitDone;
 
         case velvra::cli::RenderStatus::failed:

@@ -11,14 +11,13 @@ endif()
 
 foreach(format VST3 LV2 AU)
     if(TARGET Velvra_${format})
+        # The bundle folder JUCE records for the format (its path holds generator expressions).
+        set(_src "$<GENEX_EVAL:$<TARGET_PROPERTY:Velvra_${format},JUCE_PLUGIN_ARTEFACT_FILE>>")
         if(format STREQUAL "VST3")
-            set(_src "$<TARGET_PROPERTY:Velvra_VST3,LIBRARY_OUTPUT_DIRECTORY>/Velvra.vst3")
             set(_dest "${_vst3_dest}/Velvra.vst3")
         elseif(format STREQUAL "LV2")
-            set(_src "$<TARGET_PROPERTY:Velvra_LV2,LIBRARY_OUTPUT_DIRECTORY>/Velvra.lv2")
             set(_dest "${_lv2_dest}/Velvra.lv2")
         else()
-            set(_src "$<TARGET_PROPERTY:Velvra_AU,LIBRARY_OUTPUT_DIRECTORY>/Velvra.component")
             set(_dest "${_au_dest}/Velvra.component")
         endif()
         list(APPEND _velvra_install_cmds

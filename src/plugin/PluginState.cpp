@@ -3,6 +3,7 @@
 // getStateInformation may run on any host thread; it reads atomics and takes
 // presetPathLock for the user-preset path. setStateInformation moves all editor work to
 // the message thread.
+#include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
 namespace
@@ -107,6 +108,9 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void MoravelAudioProcessor::refreshAfterRestore()
 {
+    if (auto* editor = dynamic_cast<MoravelAudioProcessorEditor*> (getActiveEditor()))
+        editor->syncUIToState();
+
     requestRotatorReset();
 
     juce::WeakReference<MoravelAudioProcessor> weakThis (this);

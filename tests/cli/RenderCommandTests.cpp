@@ -232,6 +232,9 @@ TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
         { path ("in.wav"), out, "--block" },
         { "--tempo", "120", path ("in.wav"), out },
         { path ("in.wav") },
+        { "--state-in", path ("missing.state"), path ("in.wav"), out },
+        { "--state-in", path ("notes.wav"), path ("in.wav"), out },
+        { "--preset", "Not a Preset", path ("in.wav"), out },
     };
 
     juce::MemoryBlock before;
@@ -253,6 +256,36 @@ TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
     juce::MemoryBlock after;
     wav.loadFileAsData (after);
     EXPECT_TRUE (before == after);
+}
+
+TEST_F (RenderCommandTest, SavedStateRendersLikeTheSettingsItCameFrom)
+{
+    // A render's settings saved with --state-out and rendered again with --state-in give
+    // the same samples (every random source seeded).
+    const auto input = writeInput ("in.wav", 2, 48000.0, 9600);
+    auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+
+    const auto first = runRender ({ "--preset", "BIG Throw", "--set", "reverb_decay=7", "--seed", "9", "--tail", "0.5",
+                                    "--state-out", path ("throw.state"), input.getFullPathName(), path ("a.wav") });
+    ASSERT_EQ (first.exitCode, 0) << first.text;
+    ASSERT_TRUE (folder.getChildFile ("throw.state").existsAsFile());
+
+    const auto second = runRender ({ "--state-in", path ("throw.state"), "--seed", "9", "--tail", "0.5",
+                                     input.getFullPathName(), path ("b.wav") });
+    ASSERT_EQ (second.exitCode, 0) << second.text;
+
+    juce::MemoryBlock a, b;
+    folder.getChildFile ("a.wav").loadFileAsData (a);
+    folder.getChildFile ("b.wav").loadFileAsData (b);
+    EXPECT_GT (a.getSize(), 9600u * 8u);
+    EXPECT_TRUE (a == b);
+
+    // A different preset does not match, so the comparison can tell settings apart.
+    const auto third = runRender ({ "--preset", "Snare Slap", "--seed", "9", "--tail", "0.5", input.getFullPathName(), path ("c.wav") });
+    ASSERT_EQ (third.exitCode, 0) << third.text;
+    juce::MemoryBlock c;
+    folder.getChildFile ("c.wav").loadFileAsData (c);
+    EXPECT_FALSE (a == c);
 }
 
 TEST_F (RenderCommandTest, HelpAndParameterList)
