@@ -2,13 +2,19 @@
 #   make demo   installs, builds, and renders the demo vocal through the plug-in into out/
 #   make test   installs, builds, and runs the test suite
 #   make bench  builds and runs the benchmark suite (BENCH_ARGS passes options, e.g. a filter)
+# and for reliability work:
+#   make test-asan   the suite built with AddressSanitizer + UndefinedBehaviorSanitizer
+#   make test-tsan   the suite built with ThreadSanitizer
+#   make fuzz        builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
 PRESET ?= release
 BUILD := build/$(PRESET)
 
 # ccache keys on paths relative to the tree, so every clone shares one cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: demo test bench build bootstrap configure install-plugins clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: demo test bench test-asan test-tsan fuzz build bootstrap configure install-plugins clean
 
 demo: build
 	scripts/render-demo $(BUILD) out
@@ -19,6 +25,17 @@ test: build
 bench: configure
 	cmake --build --preset $(PRESET) --target velvra_bench
 	$(BUILD)/bin/velvra_bench $(BENCH_ARGS)
+
+test-asan:
+	$(MAKE) test PRESET=asan
+
+test-tsan:
+	$(MAKE) test PRESET=tsan
+
+fuzz: bootstrap
+	cmake --preset fuzz > /dev/null
+	cmake --build --preset fuzz --target velvra_fuzz_state velvra_fuzz_render_options
+	tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 build: configure
 	cmake --build --preset $(PRESET)

@@ -12,6 +12,7 @@ const juce::Identifier kSavedPresetIsFactory { "savedPresetIsFactory" };
 const juce::Identifier kSavedPresetFactoryIndex { "savedPresetFactoryIndex" };
 const juce::Identifier kSavedPresetUserPath { "savedPresetUserPath" };
 const juce::Identifier kSavedAdvancedOpen { "savedAdvancedOpen" };
+const juce::Identifier kParamId { "id" }, kParamValue { "value" };
 constexpr const char* kWindowWidth = "windowWidth";
 constexpr const char* kWindowHeight = "windowHeight";
 constexpr int kRestoringWindowMs = 2000;
@@ -68,9 +69,17 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     storedWindowWidth = element->getIntAttribute (kWindowWidth, 900);
     storedWindowHeight = element->getIntAttribute (kWindowHeight, 560);
 
-    const auto tree = juce::ValueTree::fromXml (*element);
+    auto tree = juce::ValueTree::fromXml (*element);
     if (! tree.isValid())
         return;
+
+    // A value that is no finite number (a damaged project: "nan", "inf") cannot be read; left
+    // in, it would reach the stages as NaN and silence the output for good. Such a parameter
+    // keeps the value it has.
+    for (auto child : tree)
+        if (const auto value = child.getProperty (kParamValue); ! value.isVoid() && ! std::isfinite (static_cast<double> (value)))
+            if (const auto* current = parameterTree.getRawParameterValue (child.getProperty (kParamId).toString()))
+                child.setProperty (kParamValue, current->load(), nullptr);
 
     storedPresetIsFactory = static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true));
     storedPresetFactoryIndex = static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0));

@@ -13,6 +13,27 @@ int samplesFor (double seconds)
 }
 } // namespace
 
+bool useStereoMainBuses (juce::AudioPluginInstance& instance)
+{
+    auto layout = instance.getBusesLayout();
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+
+    // An LV2 host connects every audio port; JUCE's hands the ports of a disabled bus a
+    // null buffer, which an LV2 plug-in need not accept. So for LV2 all buses are on.
+    if (instance.getPluginDescription().pluginFormatName == juce::LV2PluginFormat::getFormatName())
+        for (const bool isInput : { true, false })
+            for (int i = 1; i < instance.getBusCount (isInput); ++i)
+                if (auto& set = (isInput ? layout.inputBuses : layout.outputBuses).getReference (i); set.isDisabled())
+                    set = instance.getBus (isInput, i)->getDefaultLayout();
+
+    return instance.setBusesLayout (layout) && instance.getMainBusNumInputChannels() == 2
+           && instance.getMainBusNumOutputChannels() == 2;
+}
+
 juce::AudioBuffer<float> makeNoise (double seconds, float amplitude, juce::int64 seed)
 {
     juce::Random random (seed);
@@ -52,7 +73,8 @@ juce::AudioBuffer<float> concatenate (const juce::AudioBuffer<float>& first, con
     return both;
 }
 
-juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input)
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                 std::span<const int> blockSizes, const std::function<void (int)>& beforeBlock)
 {
     const int numChannels = juce::jmax (2, instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
     juce::AudioBuffer<float> work (numChannels, kMaxBlockSize);
@@ -61,11 +83,13 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce
 
     for (int start = 0, blockIndex = 0; start < input.getNumSamples(); ++blockIndex)
     {
-        const int size = juce::jmin (kBlockSizes[size_t (blockIndex) % std::size (kBlockSizes)],
-                                     input.getNumSamples() - start);
+        const int size = juce::jmin (blockSizes[size_t (blockIndex) % blockSizes.size()], input.getNumSamples() - start);
         work.clear();
         for (int ch = 0; ch < 2; ++ch)
             work.copyFrom (ch, 0, input, ch, start, size);
+
+        if (beforeBlock)
+            beforeBlock (start);
 
         juce::AudioBuffer<float> block (work.getArrayOfWritePointers(), numChannels, size);
         instance.processBlock (block, midi);
@@ -78,6 +102,11 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce
     }
 
     return output;
+}
+
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input)
+{
+    return render (instance, input, kBlockSizes, {});
 }
 
 void pumpMessages (int milliseconds)

@@ -7,10 +7,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+#include <span>
+
 namespace hostcheck
 {
 inline constexpr double kSampleRate = 48000.0;
 inline constexpr int kMaxBlockSize = 512;
+
+// Asks for a stereo main input and output (and, for LV2, every other bus on); false when
+// the plug-in refuses them.
+bool useStereoMainBuses (juce::AudioPluginInstance&);
 
 // Independent white noise on each channel, uniform in [-amplitude, amplitude].
 juce::AudioBuffer<float> makeNoise (double seconds, float amplitude, juce::int64 seed);
@@ -21,8 +28,14 @@ juce::AudioBuffer<float> makeSine (double seconds, float amplitude, double leftH
 // `first` followed by `second`, both stereo.
 juce::AudioBuffer<float> concatenate (const juce::AudioBuffer<float>& first, const juce::AudioBuffer<float>& second);
 
-// Processes a stereo `input` through the prepared plug-in; returns its main stereo output.
+// Processes a stereo `input` through the prepared plug-in in blocks of varied sizes up to the
+// prepared one; returns its main stereo output.
 juce::AudioBuffer<float> render (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input);
+
+// The same with the block sizes given (taken in turn); beforeBlock (firstSample), when set,
+// runs before each block (where a host moves its play head).
+juce::AudioBuffer<float> render (juce::AudioPluginInstance&, const juce::AudioBuffer<float>& input,
+                                 std::span<const int> blockSizes, const std::function<void (int)>& beforeBlock);
 
 // Runs the message loop for `milliseconds`.
 void pumpMessages (int milliseconds);

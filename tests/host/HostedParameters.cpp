@@ -1,7 +1,5 @@
 #include "HostedParameters.h"
 
-#include "plugin/ParameterTable.h"
-
 namespace hostcheck
 {
 namespace
@@ -16,15 +14,15 @@ std::vector<ExpectedParameter> makeExpectedParameters()
     std::vector<ExpectedParameter> list;
 
     for (const auto& spec : velvra::kParamsBeforeTaps)
-        list.push_back ({ toString (spec.id), toString (spec.name) });
+        list.push_back ({ toString (spec.id), toString (spec.name), spec });
 
     for (int tap = 1; tap <= velvra::kNumTaps; ++tap)
         for (const auto& tapSpec : velvra::kTapParams)
             list.push_back ({ "tap" + juce::String (tap) + toString (tapSpec.suffix),
-                              "Tap " + juce::String (tap) + " " + toString (tapSpec.word) });
+                              "Tap " + juce::String (tap) + " " + toString (tapSpec.word), tapSpec.shape });
 
     for (const auto& spec : velvra::kParamsAfterTaps)
-        list.push_back ({ toString (spec.id), toString (spec.name) });
+        list.push_back ({ toString (spec.id), toString (spec.name), spec });
 
     return list;
 }
@@ -34,6 +32,40 @@ const std::vector<ExpectedParameter>& expectedParameters()
 {
     static const auto list = makeExpectedParameters();
     return list;
+}
+
+bool setPlainValue (juce::AudioPluginInstance& instance, const juce::String& id, float plain)
+{
+    auto* p = findHostedParameter (instance, id);
+    const auto expected = std::find_if (expectedParameters().begin(), expectedParameters().end(),
+                                        [&id] (const ExpectedParameter& e) { return e.id == id; });
+    if (p == nullptr || expected == expectedParameters().end())
+        return false;
+
+    // Every format spaces a switch's or a choice's steps evenly over 0..1; a float may be
+    // skewed (VST3 keeps the plug-in's curve, LV2 a linear port range), which the format's
+    // own text conversion knows.
+    switch (expected->spec.kind)
+    {
+        case velvra::ParamKind::toggle:
+            p->setValueNotifyingHost (plain > 0.5f ? 1.0f : 0.0f);
+            break;
+        case velvra::ParamKind::choice:
+            p->setValueNotifyingHost (plain / float (expected->spec.numChoices - 1));
+            break;
+        case velvra::ParamKind::floating:
+            p->setValueNotifyingHost (p->getValueForText (juce::String (plain)));
+            break;
+    }
+
+    return true;
+}
+
+float randomPlainValue (const ExpectedParameter& parameter, juce::Random& random)
+{
+    const auto& spec = parameter.spec;
+    const int steps = juce::roundToInt ((spec.end - spec.start) / spec.step);
+    return spec.start + spec.step * float (random.nextInt (steps + 1));
 }
 
 juce::String hostedParameterId (juce::AudioProcessorParameter* p)

@@ -4,6 +4,8 @@
 // keeps it, else by its display name. Message thread.
 #pragma once
 
+#include "plugin/ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -13,10 +15,20 @@ namespace hostcheck
 struct ExpectedParameter
 {
     juce::String id, name;
+    velvra::ParamSpec spec; // kind, range, step and choices (its id and name fields unused)
 };
 
 // The parameters the plug-in declares, in its own order.
 const std::vector<ExpectedParameter>& expectedParameters();
+
+// Sets a hosted parameter to a plain value in the plug-in's own units (a choice's item index,
+// 0 or 1 for a switch) as a host's preset or automation does. The plug-in's range, skew and
+// step apply: switches and choices take their step, other values go through the format's own
+// text-to-value conversion. False when the parameter is not hosted.
+bool setPlainValue (juce::AudioPluginInstance&, const juce::String& id, float plain);
+
+// A random value on the parameter's grid, in plain units.
+float randomPlainValue (const ExpectedParameter&, juce::Random&);
 
 // The ID the host gives a parameter (empty for a parameter that is not a hosted one).
 juce::String hostedParameterId (juce::AudioProcessorParameter*);

@@ -1,10 +1,12 @@
-// velvra_hostcheck <path-to-plugin-bundle>: loads a Velvra VST3 or LV2 bundle through
-// JUCE's plug-in hosting, as a DAW would, and checks what a host sees of it. Prints one
-// line per check; exits 1 when a check fails, 2 on wrong usage. Everything runs on the
-// main thread, which is the message thread.
+// velvra_hostcheck <path-to-plugin-bundle> [<velvra-render> <demo-vocal.wav>]: loads a
+// Velvra VST3 or LV2 bundle through JUCE's plug-in hosting, as a DAW would, and checks what a
+// host sees of it; given the renderer and the demo vocal it also checks that the format
+// sounds as the renderer does. Prints one line per check; exits 1 when a check fails, 2 on
+// wrong usage. Everything runs on the main thread, which is the message thread.
 #include "HostChecks.h"
 #include "HostProcessing.h"
 #include "PluginLoading.h"
+#include "RendererMatch.h"
 #include "WindowManagerAtoms.h"
 
 namespace
@@ -31,15 +33,17 @@ void runChecks (juce::AudioPluginInstance& instance, hostcheck::CheckLog& log)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 4)
     {
-        std::cerr << "usage: velvra_hostcheck <path-to-plugin-bundle (.vst3 or .lv2)>" << std::endl;
+        std::cerr << "usage: velvra_hostcheck <path-to-plugin-bundle (.vst3 or .lv2)> [<velvra-render> <demo-vocal.wav>]"
+                  << std::endl;
         return 2;
     }
 
     const hostcheck::WindowManagerAtoms windowManagerAtoms;
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
-    const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto argument = [&] (int i) { return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[i])); };
+    const auto bundle = argument (1);
 
     hostcheck::CheckLog log;
     {
@@ -49,6 +53,9 @@ int main (int argc, char* argv[])
 
         if (auto instance = hostcheck::loadPlugin (formats, bundle, hostcheck::kSampleRate, hostcheck::kMaxBlockSize, log))
             runChecks (*instance, log);
+
+        if (argc == 4)
+            hostcheck::checkRendererMatch (formats, bundle, { argument (2), argument (3) }, log);
     }
 
     std::cout << "velvra_hostcheck: " << log.numPasses() << " passed, " << log.numFailures() << " failed" << std::endl;

@@ -78,24 +78,7 @@ bool checkBuses (juce::AudioPluginInstance& instance, CheckLog& log)
 {
     const auto offered = "offers in: " + describeBuses (instance, true) + "; out: " + describeBuses (instance, false);
 
-    auto layout = instance.getBusesLayout();
-    bool accepted = ! layout.inputBuses.isEmpty() && ! layout.outputBuses.isEmpty();
-    if (accepted)
-    {
-        layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-        layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-
-        // An LV2 host connects every audio port; JUCE's hands the ports of a disabled bus a
-        // null buffer, which an LV2 plug-in need not accept. So for LV2 all buses are on.
-        if (isLv2 (instance))
-            for (const bool isInput : { true, false })
-                for (int i = 1; i < instance.getBusCount (isInput); ++i)
-                    if (auto& set = (isInput ? layout.inputBuses : layout.outputBuses).getReference (i); set.isDisabled())
-                        set = instance.getBus (isInput, i)->getDefaultLayout();
-
-        accepted = instance.setBusesLayout (layout) && instance.getMainBusNumInputChannels() == 2
-                   && instance.getMainBusNumOutputChannels() == 2;
-    }
+    const bool accepted = useStereoMainBuses (instance);
 
     return log.expect (accepted, "buses", offered + (accepted ? "; stereo main in/out accepted, running with in: "
                                                                    + describeBuses (instance, true)

@@ -1,5 +1,6 @@
 // The host saves the plug-in's state, changes parameters, restores the state and reads the
-// parameters back, as a DAW does when it reopens a project.
+// parameters back, as a DAW does when it reopens a project: first a few parameters of each
+// kind set to values on their grid, then every parameter at once at random.
 #include "HostChecks.h"
 #include "HostProcessing.h"
 #include "HostedParameters.h"
@@ -54,9 +55,7 @@ bool setAndConfirm (juce::AudioPluginInstance& instance, const std::vector<juce:
 
     return wrong.isEmpty();
 }
-} // namespace
-
-void checkState (juce::AudioPluginInstance& instance, CheckLog& log)
+void checkProbes (juce::AudioPluginInstance& instance, CheckLog& log)
 {
     std::vector<juce::AudioProcessorParameter*> params;
     for (const auto& probe : kProbes)
@@ -87,5 +86,59 @@ void checkState (juce::AudioPluginInstance& instance, CheckLog& log)
                 juce::String (int (saved.getSize())) + "-byte state; " + juce::String (int (std::size (kProbes)))
                     + " changed parameters (float, gain, tap time, choice, switch) "
                     + (wrong.isEmpty() ? "came back" : "did not come back: " + wrong.joinIntoString ("; ")));
+}
+
+// The plug-in's audio thread writes these itself every block without telling the host (the
+// feedback macro drives both tap feedbacks; the detune amount is reset), so what the host
+// shows of them after a restore is what the plug-in last wrote, not what the host had set.
+bool writtenByThePlugin (const juce::String& id)
+{
+    return id == "tap1_feedback" || id == "tap2_feedback" || id == "detune_cents";
+}
+
+void checkEveryParameter (juce::AudioPluginInstance& instance, CheckLog& log)
+{
+    std::vector<std::pair<const ExpectedParameter*, juce::AudioProcessorParameter*>> params;
+    for (const auto& e : expectedParameters())
+        if (! writtenByThePlugin (e.id))
+            if (auto* p = findHostedParameter (instance, e.id))
+                params.emplace_back (&e, p);
+
+    // Values on each parameter's grid, so the plug-in keeps them as the host set them.
+    juce::Random random (72);
+    const auto randomiseAll = [&]
+    {
+        for (const auto& [expected, p] : params)
+            setPlainValue (instance, expected->id, randomPlainValue (*expected, random));
+        settle (instance);
+        std::vector<float> values;
+        for (const auto& entry : params)
+            values.push_back (entry.second->getValue());
+        return values;
+    };
+
+    const auto expected = randomiseAll();
+    juce::MemoryBlock saved;
+    instance.getStateInformation (saved);
+
+    randomiseAll();
+    instance.setStateInformation (saved.getData(), int (saved.getSize()));
+    settle (instance);
+
+    juce::StringArray wrong;
+    for (size_t i = 0; i < params.size(); ++i)
+        if (const float value = params[i].second->getValue(); std::abs (value - expected[i]) > kValueTolerance)
+            wrong.add (params[i].first->id + " reads " + juce::String (value, 4) + " not " + juce::String (expected[i], 4));
+
+    log.expect (wrong.isEmpty() && params.size() == expectedParameters().size() - 3, "state, every parameter",
+                juce::String (int (params.size())) + " parameters at random values on their grid (the 3 the plug-in "
+                    "drives itself aside) " + (wrong.isEmpty() ? "came back" : "did not come back: " + wrong.joinIntoString ("; ")));
+}
+} // namespace
+
+void checkState (juce::AudioPluginInstance& instance, CheckLog& log)
+{
+    checkProbes (instance, log);
+    checkEveryParameter (instance, log);
 }
 } // namespace hostcheck

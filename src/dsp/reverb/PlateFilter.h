@@ -1,9 +1,11 @@
 // Low-pass state-variable filter of the plate reverb (band limit and tank damping), run
-// four times per input sample. Cutoff in Hz; the coefficient follows a new cutoff only
-// when updateCoefficient() is called (the reverb does so once per millisecond).
+// four times per input sample. Cutoff in Hz, held below the audio rate's Nyquist frequency;
+// the coefficient follows a new cutoff only when updateCoefficient() is called (the reverb
+// does so once per millisecond).
 // Audio thread only; no allocation.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,9 +21,13 @@ public:
     void setSampleRate (T audioRate) noexcept { internalRate = audioRate * T (kOversampling); }
     void setFrequency (T hz) noexcept { frequency = hz; }
 
+    // A cutoff past the audio rate's Nyquist frequency (the 16.7 kHz band limit at 22.05 kHz,
+    // say) makes the loop ring up without bound; it is held just below, which changes nothing
+    // at 44.1 kHz and above.
     void updateCoefficient() noexcept
     {
-        coefficient = static_cast<T> (2.0 * std::sin (std::numbers::pi * static_cast<double> (frequency)
+        const double nyquistLimit = 0.49 * static_cast<double> (internalRate) / kOversampling;
+        coefficient = static_cast<T> (2.0 * std::sin (std::numbers::pi * std::min (static_cast<double> (frequency), nyquistLimit)
                                                       / static_cast<double> (internalRate)));
     }
 

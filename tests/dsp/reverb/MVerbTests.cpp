@@ -253,7 +253,8 @@ TEST (MVerbSilence, SilenceInGivesSilenceOutOnceTheTailIsGone)
 
 TEST (MVerbNumerics, FiniteAndNeverSubnormalAcrossRatesAndBlockSizes)
 {
-    for (const double sr : { 44100.0, 48000.0, 96000.0 })
+    // 22.05 kHz puts the fixed 16.7 kHz band limit and the open damping filter past Nyquist.
+    for (const double sr : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
     {
         for (const int blockSize : { 1, 64, 4096 })
         {
