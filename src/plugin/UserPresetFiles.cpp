@@ -1,6 +1,7 @@
 #include "plugin/UserPresetFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -75,6 +76,16 @@ bool nestsDeeperThan (const char* text, int limit)
 bool isControlCharacter (juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+// A value that is no finite number ("nan", "inf": a damaged or crafted file) would reach the
+// stages as NaN and silence the output for good. Such a child is dropped, so that its parameter
+// keeps the value it has, as when a host restores a damaged project.
+void dropNonFiniteValues (juce::ValueTree& tree)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (const auto value = tree.getChild (i).getProperty ("value"); ! value.isVoid() && ! std::isfinite (static_cast<double> (value)))
+            tree.removeChild (i, nullptr);
 }
 
 const juce::XmlElement* chooseParametersElement (const juce::XmlElement& root, const juce::Identifier& treeType)
@@ -176,6 +187,8 @@ std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, con
     auto tree = juce::ValueTree::fromXml (*element);
     if (! tree.isValid())
         return std::nullopt;
+
+    dropNonFiniteValues (tree);
 
     if (tree.getType() == treeType)
         return tree;

@@ -6,6 +6,7 @@
 
 #include "RenderOptions.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/UserPresetFiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,23 @@
 
 namespace velvra::fuzz
 {
+// One block of noise through the prepared processor; whether every output sample is finite.
+inline bool processNoiseBlock (MoravelAudioProcessor& processor, int seed)
+{
+    juce::AudioBuffer<float> block (2, 64);
+    juce::Random random (seed);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            block.setSample (ch, i, random.nextFloat() - 0.5f);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            if (! std::isfinite (block.getSample (ch, i)))
+                return false;
+    return true;
+}
+
 // The bytes as a saved state restored into `processor`. Afterwards every parameter is inside
 // its range, saving gives a block that restores to itself (a second save is byte-identical),
 // and a block of noise comes out finite.
@@ -33,19 +51,31 @@ inline juce::String restoreState (MoravelAudioProcessor& processor, const std::u
     if (first != second)
         return "the restored state does not save the same bytes twice";
 
-    juce::AudioBuffer<float> block (2, 64);
-    juce::Random random (length);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            block.setSample (ch, i, random.nextFloat() - 0.5f);
-    juce::MidiBuffer midi;
-    processor.processBlock (block, midi);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            if (! std::isfinite (block.getSample (ch, i)))
-                return "the output is not finite after the restore";
+    return processNoiseBlock (processor, length) ? juce::String() : juce::String ("the output is not finite after the restore");
+}
 
-    return {};
+// The bytes as a user preset file (".mrp") chosen in the preset menu: read by the editor's
+// loader and, when it accepts them, handed to the parameter tree as the editor does. Afterwards
+// the tree keeps its type, every parameter is inside its range and a block of noise comes out
+// finite.
+inline juce::String loadUserPreset (MoravelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    auto& parameters = processor.parameterTree;
+    const auto tree = parseUserPresetData (data, size, parameters.state.getType());
+    if (! tree)
+        return {};
+
+    parameters.replaceState (*tree);
+    if (parameters.state.getType() != juce::Identifier ("Parameters"))
+        return "the parameter tree became " + parameters.state.getType().toString();
+
+    for (auto* parameter : processor.getParameters())
+        if (const float value = parameter->getValue(); ! (value >= 0.0f && value <= 1.0f))
+            return parameter->getName (64) + " is " + juce::String (value) + " after loading the preset";
+
+    return processNoiseBlock (processor, int (std::min<std::size_t> (size, 1 << 20)))
+               ? juce::String()
+               : juce::String ("the output is not finite after loading the preset");
 }
 
 // The bytes as a velvra-render command line, one argument per line. A command line that parses

@@ -46,3 +46,11 @@ TEST (FuzzCorpus, RenderCommandLines)
     replay ("render-options", [&] (const std::uint8_t* data, std::size_t size)
             { return velvra::fuzz::parseRenderCommandLine (parameters, data, size); });
 }
+
+TEST (FuzzCorpus, UserPresetFiles)
+{
+    MoravelAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    replay ("user-preset", [&] (const std::uint8_t* data, std::size_t size) { return velvra::fuzz::loadUserPreset (processor, data, size); });
+}
