@@ -1,7 +1,7 @@
 #include "plugin/UserPresetFiles.h"
+#include "plugin/XmlNesting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -20,72 +20,9 @@ constexpr const char* kForbiddenCharacters = "\\/:*?\"<>|";
 constexpr int kMaxNameLength = 100;    // characters
 constexpr size_t kMaxNameBytes = 200;  // in UTF-8
 
-// Far deeper than a preset (3 levels) and far shallower than what would exhaust the stack of
-// the recursive XML parser (some 40000 levels on an 8 MB stack, a file of about 240 KB).
-constexpr int kMaxElementNesting = 64;
-
-// Whether the elements of `text` (UTF-8) nest deeper than `limit`, judged from the markup alone:
-// comments, CDATA, processing instructions and declarations are skipped, and quoted attribute
-// values are not read as markup. Any closing tag ends one level, as in the parser. Text that is
-// not well-formed may be judged deeper than it is, which only refuses it earlier.
-bool nestsDeeperThan (const char* text, int limit)
-{
-    const auto skipPast = [&text] (const char* end)
-    {
-        const char* found = std::strstr (text, end);
-        text = found == nullptr ? text + std::strlen (text) : found + std::strlen (end);
-    };
-
-    int depth = 0;
-
-    while (*text != 0)
-    {
-        if (*text != '<')
-            ++text;
-        else if (std::strncmp (text, "<!--", 4) == 0)
-            skipPast ("-->");
-        else if (std::strncmp (text, "<![CDATA[", 9) == 0)
-            skipPast ("]]>");
-        else if (text[1] == '?')
-            skipPast ("?>");
-        else if (text[1] == '!')
-            skipPast (">");
-        else if (text[1] == '/')
-        {
-            depth = std::max (0, depth - 1);
-            skipPast (">");
-        }
-        else
-        {
-            const char* c = text + 1;
-            for (char quote = 0; *c != 0 && (quote != 0 || *c != '>'); ++c)
-                if (quote != 0 ? *c == quote : (*c == '"' || *c == '\''))
-                    quote = quote != 0 ? 0 : *c;
-
-            const bool selfClosing = *c == '>' && c[-1] == '/';
-            if (! selfClosing && ++depth > limit)
-                return true;
-
-            text = *c == 0 ? c : c + 1;
-        }
-    }
-
-    return false;
-}
-
 bool isControlCharacter (juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
-}
-
-// A value that is no finite number ("nan", "inf": a damaged or crafted file) would reach the
-// stages as NaN and silence the output for good. Such a child is dropped, so that its parameter
-// keeps the value it has, as when a host restores a damaged project.
-void dropNonFiniteValues (juce::ValueTree& tree)
-{
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (const auto value = tree.getChild (i).getProperty ("value"); ! value.isVoid() && ! std::isfinite (static_cast<double> (value)))
-            tree.removeChild (i, nullptr);
 }
 
 const juce::XmlElement* chooseParametersElement (const juce::XmlElement& root, const juce::Identifier& treeType)
@@ -172,11 +109,7 @@ std::optional<juce::File> userPresetFile (const juce::File& userFolder, const ju
 
 std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, const juce::Identifier& treeType)
 {
-    // The parser recurses once per level: a crafted file must not exhaust the stack.
-    if (nestsDeeperThan (xmlText.toRawUTF8(), kMaxElementNesting))
-        return std::nullopt;
-
-    const auto root = juce::XmlDocument::parse (xmlText);
+    const auto root = parseXmlWithinNesting (xmlText);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (kRootTag))
         return std::nullopt;
 
@@ -187,8 +120,6 @@ std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, con
     auto tree = juce::ValueTree::fromXml (*element);
     if (! tree.isValid())
         return std::nullopt;
-
-    dropNonFiniteValues (tree);
 
     if (tree.getType() == treeType)
         return tree;

@@ -54,8 +54,7 @@ std::optional<juce::File> userPresetFile (const juce::File& userFolder, const ju
 // The parameter tree held by a preset document: the root must be "MoravelPreset" (any letter
 // case); its first child named `treeType` (any case) is taken, else its first child element.
 // The result always has the type `treeType`, so that the live tree keeps its own type whatever
-// the file called it; children whose "value" is no finite number are left out, so that their
-// parameters keep their values. Empty when the text is not such a document.
+// the file called it. Empty when the text is not such a document.
 std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, const juce::Identifier& treeType);
 
 // parseUserPreset on the bytes of a file (UTF-8, or UTF-16 with its byte-order mark). The

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "RenderOptions.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/UserPresetFiles.h"
 
@@ -15,9 +16,13 @@
 
 namespace velvra::fuzz
 {
-// One block of noise through the prepared processor; whether every output sample is finite.
-inline bool processNoiseBlock (MoravelAudioProcessor& processor, int seed)
+// Every parameter inside its range, and a block of noise processed to finite samples.
+inline juce::String checkParametersAndOutput (MoravelAudioProcessor& processor, int seed)
 {
+    for (auto* parameter : processor.getParameters())
+        if (const float value = parameter->getValue(); ! (value >= 0.0f && value <= 1.0f))
+            return parameter->getName (64) + " is " + juce::String (value);
+
     juce::AudioBuffer<float> block (2, 64);
     juce::Random random (seed);
     for (int ch = 0; ch < 2; ++ch)
@@ -28,8 +33,8 @@ inline bool processNoiseBlock (MoravelAudioProcessor& processor, int seed)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < block.getNumSamples(); ++i)
             if (! std::isfinite (block.getSample (ch, i)))
-                return false;
-    return true;
+                return "the output is not finite";
+    return {};
 }
 
 // The bytes as a saved state restored into `processor`. Afterwards every parameter is inside
@@ -40,9 +45,8 @@ inline juce::String restoreState (MoravelAudioProcessor& processor, const std::u
     const int length = int (std::min<std::size_t> (size, std::numeric_limits<int>::max()));
     processor.setStateInformation (data, length);
 
-    for (auto* parameter : processor.getParameters())
-        if (const float value = parameter->getValue(); ! (value >= 0.0f && value <= 1.0f))
-            return parameter->getName (64) + " is " + juce::String (value) + " after the restore";
+    if (const auto problem = checkParametersAndOutput (processor, length); problem.isNotEmpty())
+        return problem + " after the restore";
 
     juce::MemoryBlock first, second;
     processor.getStateInformation (first);
@@ -51,31 +55,25 @@ inline juce::String restoreState (MoravelAudioProcessor& processor, const std::u
     if (first != second)
         return "the restored state does not save the same bytes twice";
 
-    return processNoiseBlock (processor, length) ? juce::String() : juce::String ("the output is not finite after the restore");
+    return {};
 }
 
-// The bytes as a user preset file (".mrp") chosen in the preset menu: read by the editor's
-// loader and, when it accepts them, handed to the parameter tree as the editor does. Afterwards
-// the tree keeps its type, every parameter is inside its range and a block of noise comes out
-// finite.
+// The bytes as a user preset file, loaded as the editor's preset menu and the renderer's
+// --preset-file load it. A file the loader accepts gives a tree of the live tree's type, and
+// afterwards every parameter is inside its range and a block of noise comes out finite.
 inline juce::String loadUserPreset (MoravelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    auto& parameters = processor.parameterTree;
-    const auto tree = parseUserPresetData (data, size, parameters.state.getType());
+    const auto type = processor.parameterTree.state.getType();
+    const auto tree = parseUserPresetData (data, size, type);
     if (! tree)
         return {};
+    if (tree->getType() != type)
+        return "a preset tree of type " + tree->getType().toString();
 
-    parameters.replaceState (*tree);
-    if (parameters.state.getType() != juce::Identifier ("Parameters"))
-        return "the parameter tree became " + parameters.state.getType().toString();
-
-    for (auto* parameter : processor.getParameters())
-        if (const float value = parameter->getValue(); ! (value >= 0.0f && value <= 1.0f))
-            return parameter->getName (64) + " is " + juce::String (value) + " after loading the preset";
-
-    return processNoiseBlock (processor, int (std::min<std::size_t> (size, 1 << 20)))
-               ? juce::String()
-               : juce::String ("the output is not finite after loading the preset");
+    replaceParameterState (processor.parameterTree, *tree);
+    if (const auto problem = checkParametersAndOutput (processor, int (size)); problem.isNotEmpty())
+        return problem + " after loading the preset";
+    return {};
 }
 
 // The bytes as a velvra-render command line, one argument per line. A command line that parses

@@ -161,8 +161,6 @@ TEST (UserPresetReading, WhichDocumentsLoadAndWhichChildIsTaken)
         { "NotXml", "preset = 1", -1 },
         { "Empty", "", -1 },
         { "Truncated", R"(<MoravelPreset><Parameters><PARAM id="a" val)", -1 },
-        { "NonFiniteValuesLeftOut",
-          R"(<MoravelPreset><Parameters><PARAM id="a" value="1"/><PARAM id="b" value="nan"/><PARAM id="c" value="inf"/><PARAM id="d" value="-inf"/><PARAM id="e"/></Parameters></MoravelPreset>)", 2 },
         { "MarkupInsideValuesAndComments",
           R"(<MoravelPreset><!-- <x><x> --><Parameters note="</a><b>"><PARAM id="a" v='>'/><![CDATA[<c><c>]]></Parameters></MoravelPreset>)", 1 },
     };
