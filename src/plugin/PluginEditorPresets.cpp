@@ -283,7 +283,11 @@ void MoravelAudioProcessorEditor::showSaveAsDialog()
             saveUserPresetAs (closed.getTextEditorContents ("name"));
     });
 
-    // Typing replaces the proposal at once; the window takes the focus only once it is shown.
+    // Typing replaces the proposal at once. The box's buttons come first in its focus order, so
+    // the window would hand its focus to SAVE whenever the window manager activates it (and
+    // keys typed then would save the proposal): the name field shares their place in the order
+    // and, lying above them, comes first. The window takes the focus only once it is shown.
+    dialog.getTextEditor ("name")->setExplicitFocusOrder (1);
     juce::MessageManager::callAsync ([nameEditor = SafePointer<juce::TextEditor> (dialog.getTextEditor ("name"))]
     {
         if (nameEditor != nullptr)

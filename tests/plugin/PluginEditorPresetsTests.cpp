@@ -187,6 +187,9 @@ TEST_F (PresetBar, SaveProposesTheFactoryNameOrMyPreset)
     ASSERT_NE (probe->saveDialog(), nullptr);
     EXPECT_EQ (probe->saveDialog()->getTextEditorContents ("name"), "BIG Throw");
     EXPECT_EQ (probe->saveDialog()->getName(), "Save Preset");
+    // Whenever the window manager activates the box, typing goes into the name, not to SAVE.
+    EXPECT_EQ (probe->saveDialog()->createFocusTraverser()->getDefaultComponent (probe->saveDialog()),
+               probe->saveDialog()->getTextEditor ("name"));
     answerAlert (*probe->saveDialog(), 0);
 
     // A user preset whose file has gone is saved as new, under a neutral name.
