@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "plugin/FactoryPresets.h"
 #include "plugin/PresetIdentity.h"
 #include "plugin/UserPresetFiles.h"
 
@@ -22,5 +23,12 @@ juce::String loadUserPresetFile (MoravelAudioProcessor& processor, const juce::F
     publishPresetIdentity (processor, { false, -1, file });
     processor.hasPresetIdentity = true;
     return {};
+}
+
+void applyFactoryPreset (MoravelAudioProcessor& processor, int index)
+{
+    applyFactoryPresetEntries (processor.parameterTree, index);
+    publishPresetIdentity (processor, { true, index, {} });
+    processor.hasPresetIdentity = true;
 }
 } // namespace velvra::cli

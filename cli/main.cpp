@@ -7,7 +7,6 @@
 #include "Renderer.h"
 #include "StateFiles.h"
 #include "plugin/FactoryPresetBank.h"
-#include "plugin/FactoryPresets.h"
 
 #include <juce_events/juce_events.h>
 
@@ -109,7 +108,7 @@ int run (const juce::StringArray& args)
         }
 
     if (options.factoryPreset)
-        velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
+        velvra::cli::applyFactoryPreset (processor, *options.factoryPreset);
 
     if (options.userPresetFile)
         if (const auto problem = velvra::cli::loadUserPresetFile (processor, *options.userPresetFile); problem.isNotEmpty())
