@@ -1,6 +1,6 @@
 #include "PresetFile.h"
 
-#include "plugin/FactoryPresets.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PresetIdentity.h"
 #include "plugin/UserPresetFiles.h"
 
@@ -19,16 +19,9 @@ juce::String loadUserPresetFile (MoravelAudioProcessor& processor, const juce::F
     if (! tree)
         return "the preset " + name + " is not a Velvra user preset";
 
-    processor.parameterTree.replaceState (*tree);
+    replaceParameterState (processor.parameterTree, *tree);
     publishPresetIdentity (processor, { false, -1, file });
     processor.hasPresetIdentity = true;
     return {};
-}
-
-void applyFactoryPreset (MoravelAudioProcessor& processor, int index)
-{
-    applyFactoryPresetEntries (processor.parameterTree, index);
-    publishPresetIdentity (processor, { true, index, {} });
-    processor.hasPresetIdentity = true;
 }
 } // namespace velvra::cli

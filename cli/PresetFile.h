@@ -1,7 +1,6 @@
-// Presets for the renderer: --preset sets a factory preset's values, --preset-file the settings
-// of an ".mrp" file as the editor saves it, read by the same loader as the editor's preset menu.
-// Either becomes the current preset. Main thread of the renderer; errors come back as one line
-// of text.
+// A user preset file for the renderer: --preset-file renders with the settings of an ".mrp"
+// file as the editor saves it, read by the same loader as the editor's preset menu. Main thread
+// of the renderer; errors come back as one line of text.
 #pragma once
 
 #include "plugin/PluginProcessor.h"
@@ -11,8 +10,4 @@ namespace velvra::cli
 // Replaces the processor's parameter state with the preset's and makes the file the current
 // preset (so a --snapshot shows its name and a --state-out keeps it); empty on success.
 juce::String loadUserPresetFile (MoravelAudioProcessor& processor, const juce::File& file);
-
-// Sets factory preset `index`'s values and makes it the current preset, as choosing it in the
-// editor's menu does.
-void applyFactoryPreset (MoravelAudioProcessor& processor, int index);
 } // namespace velvra::cli

@@ -6,6 +6,7 @@
 // timer ticks later; suppressDirty covers them for 500 ms after a preset is applied or loaded.
 // A failed write or delete keeps the identity as it was and says what failed in an alert.
 #include "plugin/FactoryPresets.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PluginEditor.h"
 
 namespace
@@ -191,7 +192,7 @@ void MoravelAudioProcessorEditor::loadUserPreset (const juce::File& file)
 
 void MoravelAudioProcessorEditor::finishLoadingUserPreset (const juce::ValueTree& tree, const juce::File& file)
 {
-    processor.parameterTree.replaceState (tree);
+    velvra::replaceParameterState (processor.parameterTree, tree);
     setPresetIdentity ({ false, -1, file });
     followPresetSwitches();
     clearDirtyAfterPresetDelay (true);
