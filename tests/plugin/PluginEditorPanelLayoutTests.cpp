@@ -235,6 +235,32 @@ INSTANTIATE_TEST_SUITE_P (Sources, SingleModeRule,
                           ::testing::Values (ModeSource::userChoosesInTheBox, ModeSource::presetApplies,
                                              ModeSource::hostRestores));
 
+// An open strip covers the bottom of its module panel: whatever lies under it (here plain white)
+// does not show through. Between its two knobs the strip shows its own surface, 0xA61A2244 over
+// the window background 0xFF0A0E1C.
+TEST (AdvancedStrips, HideWhatTheyCover)
+{
+    MoravelAudioProcessor processor;
+    MoravelAudioProcessorEditor editor (processor);
+    MoravelEditorProbe probe (editor);
+    probe.advancedButton().onClick();
+    probe.tick (8);
+
+    auto& strip = probe.advancedStrip();
+    juce::Image picture (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::white);
+        strip.paintEntireComponent (g, false);
+    }
+
+    const auto blend = [] (int surface, int background) { return (0xA6 * surface + (255 - 0xA6) * background) / 255; };
+    const auto seen = picture.getPixelAt (143, 30);
+    EXPECT_NEAR (seen.getRed(), blend (0x1A, 0x0A), 2);
+    EXPECT_NEAR (seen.getGreen(), blend (0x22, 0x0E), 2);
+    EXPECT_NEAR (seen.getBlue(), blend (0x44, 0x1C), 2);
+}
+
 // The strips' labels carry the display font at 11 until the strips are first laid out, then the
 // monospaced face at 8.
 TEST (AdvancedStrips, LabelsTakeTheMonospacedFontOnceShown)
