@@ -216,6 +216,7 @@ void MoravelAudioProcessorEditor::followPresetSwitches()
     lastTapSync = isOn ("tap1_sync");
     tapSyncToggle.setToggleState (lastTapSync, juce::dontSendNotification);
     motionSyncToggle.setToggleState (isOn ("rotator_sync"), juce::dontSendNotification);
+    followMotionSwitches();
     updateTapVisibility();
 }
 
