@@ -40,16 +40,17 @@ juce::Colour colour (juce::uint32 rgb, float opacity)
 
 constexpr juce::uint32 kGlowColour = 0xE2E8FF;
 
-// Side of the square cells that gather a frame's many small changed areas into few repaints.
-constexpr int kCell = 16;
+// Height of the bands that gather a frame's many small changed areas into few repaints.
+constexpr int kBand = 16;
 
-// Covers two lists of areas with whole cells of a grid over `bounds`, one rectangle per run of
-// cells in a row: a few dozen repaint rectangles instead of hundreds of overlapping ones.
-void coverWithCells (const std::vector<juce::Rectangle<int>>& first, const std::vector<juce::Rectangle<int>>& second,
-                     juce::Rectangle<int> bounds, std::vector<juce::Rectangle<int>>& runs)
+// Covers two lists of areas with one rectangle per 16-unit band of `bounds`, from the leftmost
+// to the rightmost change in that band. A clip of a few dozen plain rectangles costs far less to
+// paint through than one of hundreds of small pieces, for a little more area.
+void coverWithBands (const std::vector<juce::Rectangle<int>>& first, const std::vector<juce::Rectangle<int>>& second,
+                     juce::Rectangle<int> bounds, std::vector<juce::Rectangle<int>>& bands)
 {
-    const int columns = (bounds.getWidth() + kCell - 1) / kCell, rows = (bounds.getHeight() + kCell - 1) / kCell;
-    std::vector<bool> cells (static_cast<size_t> (columns * rows), false);
+    const int count = (bounds.getHeight() + kBand - 1) / kBand;
+    std::vector<juce::Range<int>> spans (static_cast<size_t> (count));
 
     for (const auto* areas : { &first, &second })
         for (const auto& area : *areas)
@@ -57,25 +58,18 @@ void coverWithCells (const std::vector<juce::Rectangle<int>>& first, const std::
             const auto a = area.getIntersection (bounds);
             if (a.isEmpty())
                 continue;
-            for (int row = a.getY() / kCell; row <= (a.getBottom() - 1) / kCell; ++row)
-                for (int column = a.getX() / kCell; column <= (a.getRight() - 1) / kCell; ++column)
-                    cells[static_cast<size_t> (row * columns + column)] = true;
-        }
 
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns;)
-        {
-            if (! cells[static_cast<size_t> (row * columns + column)])
+            for (int band = (a.getY() - bounds.getY()) / kBand; band <= (a.getBottom() - 1 - bounds.getY()) / kBand; ++band)
             {
-                ++column;
-                continue;
+                auto& span = spans[static_cast<size_t> (band)];
+                span = span.isEmpty() ? a.getHorizontalRange() : span.getUnionWith (a.getHorizontalRange());
             }
-
-            const int start = column;
-            while (column < columns && cells[static_cast<size_t> (row * columns + column)])
-                ++column;
-            runs.push_back (juce::Rectangle<int> (start * kCell, row * kCell, (column - start) * kCell, kCell).getIntersection (bounds));
         }
+
+    for (int band = 0; band < count; ++band)
+        if (const auto span = spans[static_cast<size_t> (band)]; ! span.isEmpty())
+            bands.push_back (juce::Rectangle<int> (span.getStart(), bounds.getY() + band * kBand, span.getLength(), kBand)
+                                 .getIntersection (bounds));
 }
 } // namespace
 
@@ -100,7 +94,7 @@ void StarfieldComponent::render()
     if (wholeFrame)
         changedArea.push_back (buffer.getBounds());
     else
-        coverWithCells (lastFrameAreas, drawnAreas, buffer.getBounds(), changedArea);
+        coverWithBands (lastFrameAreas, drawnAreas, buffer.getBounds(), changedArea);
 
     for (size_t i = 0; i < stars.size(); ++i)
         lastDrawn[i] = { stars[i].x, stars[i].y };
