@@ -44,8 +44,9 @@ constexpr juce::uint32 kGlowColour = 0xE2E8FF;
 constexpr int kBand = 16;
 
 // Covers two lists of areas with one rectangle per 16-unit band of `bounds`, from the leftmost
-// to the rightmost change in that band. A clip of a few dozen plain rectangles costs far less to
-// paint through than one of hundreds of small pieces, for a little more area.
+// to the rightmost change in that band, joining neighbouring bands of similar span. A clip of a
+// few plain rectangles costs far less to paint through than one of hundreds of small pieces, for
+// a little more area.
 void coverWithBands (const std::vector<juce::Rectangle<int>>& first, const std::vector<juce::Rectangle<int>>& second,
                      juce::Rectangle<int> bounds, std::vector<juce::Rectangle<int>>& bands)
 {
@@ -66,10 +67,37 @@ void coverWithBands (const std::vector<juce::Rectangle<int>>& first, const std::
             }
         }
 
+    // Neighbouring bands are joined while their common rectangle wastes little area.
+    constexpr int wasteAllowedPercent = 130;
+    juce::Rectangle<int> joined;
+    int joinedArea = 0;
+
     for (int band = 0; band < count; ++band)
-        if (const auto span = spans[static_cast<size_t> (band)]; ! span.isEmpty())
-            bands.push_back (juce::Rectangle<int> (span.getStart(), bounds.getY() + band * kBand, span.getLength(), kBand)
-                                 .getIntersection (bounds));
+    {
+        const auto span = spans[static_cast<size_t> (band)];
+        if (span.isEmpty())
+            continue;
+
+        const auto next = juce::Rectangle<int> (span.getStart(), bounds.getY() + band * kBand, span.getLength(), kBand)
+                              .getIntersection (bounds);
+        const auto both = joined.getUnion (next);
+        const int nextArea = next.getWidth() * next.getHeight();
+
+        if (! joined.isEmpty() && both.getWidth() * both.getHeight() * 100 <= (joinedArea + nextArea) * wasteAllowedPercent)
+        {
+            joined = both;
+            joinedArea += nextArea;
+            continue;
+        }
+
+        if (! joined.isEmpty())
+            bands.push_back (joined);
+        joined = next;
+        joinedArea = nextArea;
+    }
+
+    if (! joined.isEmpty())
+        bands.push_back (joined);
 }
 } // namespace
 
