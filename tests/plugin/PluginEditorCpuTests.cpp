@@ -137,6 +137,17 @@ TEST (DISABLED_EditorCpu, MessageThreadCostAtSilenceAndFullActivity)
         juce::Image shot = editor->createComponentSnapshot (editor->getLocalBounds());
         juce::PNGImageFormat().writeImageToStream (shot, *juce::File ("/tmp/editorcpu-harness-busy.png").createOutputStream());
     }
+
+    // The same with the reverb at 80: halos around the stars seen through the panels.
+    h.set ("reverb_bypass", 1.0f);
+    h.set ("macro_space", 80.0f);
+    double busyWithHalos = 0.0;
+    {
+        RealTimeFeeder feeder (h.processor, vocal);
+        busyWithHalos = messageThreadPercent (kSeconds);
+        juce::Image shot = editor->createComponentSnapshot (editor->getLocalBounds());
+        juce::PNGImageFormat().writeImageToStream (shot, *juce::File ("/tmp/editorcpu-harness-halos.png").createOutputStream());
+    }
     editor.reset();
 
     const double frameQuiet = starfieldFrameMs (0.0f, 0.0f, 0.3f, 0.0f, 0.0f);
@@ -144,5 +155,6 @@ TEST (DISABLED_EditorCpu, MessageThreadCostAtSilenceAndFullActivity)
 
     std::printf ("message thread at silence, motion off: %.2f %% of one core\n", quiet);
     std::printf ("message thread with the phrase, motion on, saturation 0.9: %.2f %% of one core\n", busy);
+    std::printf ("the same with the reverb at 80: %.2f %% of one core\n", busyWithHalos);
     std::printf ("one starfield frame: %.3f ms at silence, %.3f ms at full activity\n", frameQuiet, frameBusy);
 }
