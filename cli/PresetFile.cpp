@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PresetIdentity.h"
 #include "plugin/UserPresetFiles.h"
 
@@ -18,7 +19,7 @@ juce::String loadUserPresetFile (MoravelAudioProcessor& processor, const juce::F
     if (! tree)
         return "the preset " + name + " is not a Velvra user preset";
 
-    processor.parameterTree.replaceState (*tree);
+    replaceParameterState (processor.parameterTree, *tree);
     publishPresetIdentity (processor, { false, -1, file });
     processor.hasPresetIdentity = true;
     return {};

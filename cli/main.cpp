@@ -8,6 +8,7 @@
 #include "StateFiles.h"
 #include "plugin/FactoryPresetBank.h"
 #include "plugin/FactoryPresets.h"
+#include "plugin/PresetIdentity.h"
 
 #include <juce_events/juce_events.h>
 
@@ -109,7 +110,13 @@ int run (const juce::StringArray& args)
         }
 
     if (options.factoryPreset)
+    {
+        // As the editor's menu does: the preset also becomes the current one, so a saved
+        // state and a snapshot name it.
         velvra::applyFactoryPresetEntries (processor.parameterTree, *options.factoryPreset);
+        velvra::publishPresetIdentity (processor, { true, *options.factoryPreset, {} });
+        processor.hasPresetIdentity = true;
+    }
 
     if (options.userPresetFile)
         if (const auto problem = velvra::cli::loadUserPresetFile (processor, *options.userPresetFile); problem.isNotEmpty())

@@ -259,11 +259,7 @@ void MoravelAudioProcessorEditor::syncUIToState()
         lastFeedbackLocked = locked->load() > 0.5f;
         feedbackLockButton.setToggleState (lastFeedbackLocked, juce::dontSendNotification);
     }
-    // Switches without attachments that a restore can move as well.
-    for (auto [toggle, id] : { std::pair<juce::Button*, const char*> { &symmButton, "motion_symmetric" },
-                               std::pair<juce::Button*, const char*> { &motionSync2Toggle, "rotator2_sync" } })
-        if (auto* value = tree.getRawParameterValue (id))
-            toggle->setToggleState (value->load() > 0.5f, juce::dontSendNotification);
+    followMotionSwitches();
 
     placePanelsInSlots();
     updateTapVisibility();
@@ -277,6 +273,16 @@ void MoravelAudioProcessorEditor::syncUIToState()
 
     resized();
     repaint();
+}
+
+// Switches without attachments that a restore or a preset can move as well; their handlers do
+// not run.
+void MoravelAudioProcessorEditor::followMotionSwitches()
+{
+    for (auto [toggle, id] : { std::pair<juce::Button*, const char*> { &symmButton, "motion_symmetric" },
+                               std::pair<juce::Button*, const char*> { &motionSync2Toggle, "rotator2_sync" } })
+        if (auto* value = processor.parameterTree.getRawParameterValue (id))
+            toggle->setToggleState (value->load() > 0.5f, juce::dontSendNotification);
 }
 
 void MoravelAudioProcessorEditor::updateStarfieldVisibility()

@@ -376,6 +376,7 @@ private:
     bool splitMotionLayout() const;
     void showRate2Controls (bool tap2Synced);
     void setSwitchNotifyingHost (const char* id, bool on);
+    void followMotionSwitches();
 
     // Value text, typed value entry and division labels (PluginEditorValueText.cpp,
     // PluginEditorValueEntry.cpp).

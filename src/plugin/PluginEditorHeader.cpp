@@ -23,9 +23,13 @@ void MoravelAudioProcessorEditor::HeaderBg::paint (juce::Graphics& g)
     g.drawLine (0.0f, h, w, h, 1.0f);
 }
 
+// The open strip covers the bottom 60 units of its module panel. Its translucent surface sits on
+// the window background, so the panel's controls underneath do not show through it.
 void MoravelAudioProcessorEditor::AdvancedPanel::paint (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
+    g.setColour (juce::Colour (MoravelLookAndFeel::kBackground));
+    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
     g.setColour (juce::Colour (0xA61A2244));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
     g.setColour (juce::Colour (MoravelLookAndFeel::kPanelOutline));

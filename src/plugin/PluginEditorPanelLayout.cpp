@@ -211,7 +211,6 @@ void MoravelAudioProcessorEditor::updateTapVisibility()
         setSwitchNotifyingHost ("feedback_locked", true);
         setSwitchNotifyingHost ("motion_symmetric", true);
         symmButton.setToggleState (true, juce::dontSendNotification);
-        layoutMotionPanel();
     }
 
     layoutDelayPanel();
@@ -225,9 +224,10 @@ void MoravelAudioProcessorEditor::updateTapVisibility()
     rateKnob.setVisible (! rotSync);
     rotatorDivisionKnob.setVisible (rotSync);
 
+    // The motion layout follows the SYMM switch as it stands now: leaving Single mode shows the
+    // switch, and a preset may have turned it off at the same time.
     symmButton.setVisible (! single);
-    if (splitMotionLayout())
-        showRate2Controls (motionSync2Toggle.getToggleState());
+    layoutMotionPanel();
 
     updateDivisionLabels();
     refreshStyleComboDisplay();

@@ -6,13 +6,16 @@
 // timer ticks later; suppressDirty covers them for 500 ms after a preset is applied or loaded.
 // A failed write or delete keeps the identity as it was and says what failed in an alert.
 #include "plugin/FactoryPresets.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PluginEditor.h"
 
 namespace
 {
 constexpr int kFactoryMenuBase = 1000, kUserMenuBase = 2000;
 constexpr int kPresetSettleMs = 500;
+constexpr float kDisabledAlpha = 0.4f;
 constexpr const char* kNewPresetName = "My Preset";
+constexpr const char* kNamePrompt = "Name:";
 constexpr const char* kNotSavedTitle = "Preset Not Saved";
 
 juce::String quoted (const juce::String& text)
@@ -103,7 +106,11 @@ void MoravelAudioProcessorEditor::showPresetName()
         presetButton.repaint();
     }
 
-    deletePresetButton.setEnabled (! presetIsFactory && presetUserFile.existsAsFile());
+    // The look and feel draws a button's text alike whether it acts or not: a DEL that does
+    // nothing is dimmed.
+    const bool canDelete = ! presetIsFactory && presetUserFile.existsAsFile();
+    deletePresetButton.setEnabled (canDelete);
+    deletePresetButton.setAlpha (canDelete ? 1.0f : kDisabledAlpha);
 }
 
 // Set once per change window; the display follows on the next turn of the message loop.
@@ -191,7 +198,7 @@ void MoravelAudioProcessorEditor::loadUserPreset (const juce::File& file)
 
 void MoravelAudioProcessorEditor::finishLoadingUserPreset (const juce::ValueTree& tree, const juce::File& file)
 {
-    processor.parameterTree.replaceState (tree);
+    velvra::replaceParameterState (processor.parameterTree, tree);
     setPresetIdentity ({ false, -1, file });
     followPresetSwitches();
     clearDirtyAfterPresetDelay (true);
@@ -209,6 +216,7 @@ void MoravelAudioProcessorEditor::followPresetSwitches()
     lastTapSync = isOn ("tap1_sync");
     tapSyncToggle.setToggleState (lastTapSync, juce::dontSendNotification);
     motionSyncToggle.setToggleState (isOn ("rotator_sync"), juce::dontSendNotification);
+    followMotionSwitches();
     updateTapVisibility();
 }
 
@@ -248,18 +256,26 @@ void MoravelAudioProcessorEditor::showSaveAsDialog()
     const juce::String proposal = presetIsFactory ? juce::String (velvra::kFactoryPresetNames[juce::jlimit (0, velvra::kNumFactoryPresets - 1, presetFactoryIndex)])
                                                   : juce::String (kNewPresetName);
 
-    auto& dialog = makePresetDialog ("Save Preset", "Name:", juce::MessageBoxIconType::NoIcon, { "SAVE", "CANCEL" });
+    auto& dialog = makePresetDialog ("Save Preset", kNamePrompt, juce::MessageBoxIconType::NoIcon, { "SAVE", "CANCEL" });
     dialog.addTextEditor ("name", proposal);
 
     // A name that could not stay inside "User" keeps the box open, the reason in place of
-    // "Name:", for the user to correct.
+    // "Name:" until the name is edited, for the user to correct.
+    static const juce::Identifier refusedName { "refusedName" };
     dialog.getButton ("SAVE")->onClick = [&dialog]
     {
-        const auto problem = velvra::userPresetNameProblem (dialog.getTextEditorContents ("name").trim());
+        const auto typed = dialog.getTextEditorContents ("name");
+        const auto problem = velvra::userPresetNameProblem (typed.trim());
         if (problem.isEmpty())
             dialog.exitModalState (1);
         else
             dialog.setMessage (problem);
+        dialog.getProperties().set (refusedName, typed);
+    };
+    dialog.getTextEditor ("name")->onTextChange = [&dialog]
+    {
+        if (dialog.getTextEditorContents ("name") != dialog.getProperties()[refusedName].toString())
+            dialog.setMessage (kNamePrompt);
     };
 
     showPresetDialog ([this] (int result, juce::AlertWindow& closed)
@@ -268,7 +284,11 @@ void MoravelAudioProcessorEditor::showSaveAsDialog()
             saveUserPresetAs (closed.getTextEditorContents ("name"));
     });
 
-    // Typing replaces the proposal at once; the window takes the focus only once it is shown.
+    // Typing replaces the proposal at once. The box's buttons come first in its focus order, so
+    // the window would hand its focus to SAVE whenever the window manager activates it (and
+    // keys typed then would save the proposal): the name field shares their place in the order
+    // and, lying above them, comes first. The window takes the focus only once it is shown.
+    dialog.getTextEditor ("name")->setExplicitFocusOrder (1);
     juce::MessageManager::callAsync ([nameEditor = SafePointer<juce::TextEditor> (dialog.getTextEditor ("name"))]
     {
         if (nameEditor != nullptr)

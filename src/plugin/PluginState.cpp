@@ -4,7 +4,9 @@
 // presetPathLock for the user-preset path. setStateInformation moves all editor work to
 // the message thread.
 #include "plugin/PluginEditor.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/XmlNesting.h"
 
 namespace
 {
@@ -12,7 +14,6 @@ const juce::Identifier kSavedPresetIsFactory { "savedPresetIsFactory" };
 const juce::Identifier kSavedPresetFactoryIndex { "savedPresetFactoryIndex" };
 const juce::Identifier kSavedPresetUserPath { "savedPresetUserPath" };
 const juce::Identifier kSavedAdvancedOpen { "savedAdvancedOpen" };
-const juce::Identifier kParamId { "id" }, kParamValue { "value" };
 constexpr const char* kWindowWidth = "windowWidth";
 constexpr const char* kWindowHeight = "windowHeight";
 constexpr int kRestoringWindowMs = 2000;
@@ -29,6 +30,22 @@ const juce::XmlElement* findParametersElement (const juce::XmlElement& root)
             return child;
 
     return root.getFirstChildElement();
+}
+
+// The framework's binary wrapper read as its own reader does (magic number, little-endian
+// length cut to the bytes present, UTF-8 text), with the nesting guard before parsing.
+std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 kMagicXmlNumber = 0x21324356;
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kMagicXmlNumber)
+        return nullptr;
+
+    const auto stringLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (stringLength <= 0)
+        return nullptr;
+
+    return velvra::parseXmlWithinNesting (
+        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)));
 }
 } // namespace
 
@@ -53,12 +70,13 @@ void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The framework's reader ignores blocks of 8 bytes or less, a wrong magic number and a
-    // non-positive length, and cuts a length larger than the block to the bytes present.
+    // Blocks of 8 bytes or less, a wrong magic number, a non-positive length and XML nested
+    // deeper than any state change nothing; a length larger than the block is cut to the bytes
+    // present.
     if (data == nullptr)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr)
         return;
 
@@ -69,17 +87,9 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     storedWindowWidth = element->getIntAttribute (kWindowWidth, 900);
     storedWindowHeight = element->getIntAttribute (kWindowHeight, 560);
 
-    auto tree = juce::ValueTree::fromXml (*element);
+    const auto tree = juce::ValueTree::fromXml (*element);
     if (! tree.isValid())
         return;
-
-    // A value that is no finite number (a damaged project: "nan", "inf") cannot be read; left
-    // in, it would reach the stages as NaN and silence the output for good. Such a parameter
-    // keeps the value it has.
-    for (auto child : tree)
-        if (const auto value = child.getProperty (kParamValue); ! value.isVoid() && ! std::isfinite (static_cast<double> (value)))
-            if (const auto* current = parameterTree.getRawParameterValue (child.getProperty (kParamId).toString()))
-                child.setProperty (kParamValue, current->load(), nullptr);
 
     storedPresetIsFactory = static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true));
     storedPresetFactoryIndex = static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0));
@@ -92,7 +102,7 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     hasPresetIdentity = true;
     restoringState = true;
 
-    parameterTree.replaceState (tree);
+    velvra::replaceParameterState (parameterTree, tree);
 
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;

@@ -1,4 +1,5 @@
 #include "plugin/UserPresetFiles.h"
+#include "plugin/XmlNesting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,59 +19,6 @@ constexpr const char* kForbiddenCharacters = "\\/:*?\"<>|";
 // ".tmp" and possibly " (2)".
 constexpr int kMaxNameLength = 100;    // characters
 constexpr size_t kMaxNameBytes = 200;  // in UTF-8
-
-// Far deeper than a preset (3 levels) and far shallower than what would exhaust the stack of
-// the recursive XML parser (some 40000 levels on an 8 MB stack, a file of about 240 KB).
-constexpr int kMaxElementNesting = 64;
-
-// Whether the elements of `text` (UTF-8) nest deeper than `limit`, judged from the markup alone:
-// comments, CDATA, processing instructions and declarations are skipped, and quoted attribute
-// values are not read as markup. Any closing tag ends one level, as in the parser. Text that is
-// not well-formed may be judged deeper than it is, which only refuses it earlier.
-bool nestsDeeperThan (const char* text, int limit)
-{
-    const auto skipPast = [&text] (const char* end)
-    {
-        const char* found = std::strstr (text, end);
-        text = found == nullptr ? text + std::strlen (text) : found + std::strlen (end);
-    };
-
-    int depth = 0;
-
-    while (*text != 0)
-    {
-        if (*text != '<')
-            ++text;
-        else if (std::strncmp (text, "<!--", 4) == 0)
-            skipPast ("-->");
-        else if (std::strncmp (text, "<![CDATA[", 9) == 0)
-            skipPast ("]]>");
-        else if (text[1] == '?')
-            skipPast ("?>");
-        else if (text[1] == '!')
-            skipPast (">");
-        else if (text[1] == '/')
-        {
-            depth = std::max (0, depth - 1);
-            skipPast (">");
-        }
-        else
-        {
-            const char* c = text + 1;
-            for (char quote = 0; *c != 0 && (quote != 0 || *c != '>'); ++c)
-                if (quote != 0 ? *c == quote : (*c == '"' || *c == '\''))
-                    quote = quote != 0 ? 0 : *c;
-
-            const bool selfClosing = *c == '>' && c[-1] == '/';
-            if (! selfClosing && ++depth > limit)
-                return true;
-
-            text = *c == 0 ? c : c + 1;
-        }
-    }
-
-    return false;
-}
 
 bool isControlCharacter (juce::juce_wchar c)
 {
@@ -161,11 +109,7 @@ std::optional<juce::File> userPresetFile (const juce::File& userFolder, const ju
 
 std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, const juce::Identifier& treeType)
 {
-    // The parser recurses once per level: a crafted file must not exhaust the stack.
-    if (nestsDeeperThan (xmlText.toRawUTF8(), kMaxElementNesting))
-        return std::nullopt;
-
-    const auto root = juce::XmlDocument::parse (xmlText);
+    const auto root = parseXmlWithinNesting (xmlText);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (kRootTag))
         return std::nullopt;
 

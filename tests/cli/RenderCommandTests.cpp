@@ -277,6 +277,14 @@ TEST_F (RenderCommandTest, SavedStateRendersLikeTheSettingsItCameFrom)
     ASSERT_EQ (first.exitCode, 0) << first.text;
     ASSERT_TRUE (folder.getChildFile ("throw.state").existsAsFile());
 
+    // The saved state names the factory preset as the current preset.
+    juce::MemoryBlock state;
+    ASSERT_TRUE (folder.getChildFile ("throw.state").loadFileAsData (state));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), int (state.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->getBoolAttribute ("savedPresetIsFactory"));
+    EXPECT_EQ (xml->getIntAttribute ("savedPresetFactoryIndex"), 12);
+
     const auto second = runRender ({ "--state-in", path ("throw.state"), "--seed", "9", "--tail", "0.5",
                                      input.getFullPathName(), path ("b.wav") });
     ASSERT_EQ (second.exitCode, 0) << second.text;

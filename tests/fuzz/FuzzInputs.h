@@ -5,7 +5,9 @@
 #pragma once
 
 #include "RenderOptions.h"
+#include "plugin/ParameterStateRestore.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/UserPresetFiles.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,27 +16,15 @@
 
 namespace velvra::fuzz
 {
-// The bytes as a saved state restored into `processor`. Afterwards every parameter is inside
-// its range, saving gives a block that restores to itself (a second save is byte-identical),
-// and a block of noise comes out finite.
-inline juce::String restoreState (MoravelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+// Every parameter inside its range, and a block of noise processed to finite samples.
+inline juce::String checkParametersAndOutput (MoravelAudioProcessor& processor, int seed)
 {
-    const int length = int (std::min<std::size_t> (size, std::numeric_limits<int>::max()));
-    processor.setStateInformation (data, length);
-
     for (auto* parameter : processor.getParameters())
         if (const float value = parameter->getValue(); ! (value >= 0.0f && value <= 1.0f))
-            return parameter->getName (64) + " is " + juce::String (value) + " after the restore";
-
-    juce::MemoryBlock first, second;
-    processor.getStateInformation (first);
-    processor.setStateInformation (first.getData(), int (first.getSize()));
-    processor.getStateInformation (second);
-    if (first != second)
-        return "the restored state does not save the same bytes twice";
+            return parameter->getName (64) + " is " + juce::String (value);
 
     juce::AudioBuffer<float> block (2, 64);
-    juce::Random random (length);
+    juce::Random random (seed);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < block.getNumSamples(); ++i)
             block.setSample (ch, i, random.nextFloat() - 0.5f);
@@ -43,8 +33,46 @@ inline juce::String restoreState (MoravelAudioProcessor& processor, const std::u
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < block.getNumSamples(); ++i)
             if (! std::isfinite (block.getSample (ch, i)))
-                return "the output is not finite after the restore";
+                return "the output is not finite";
+    return {};
+}
 
+// The bytes as a saved state restored into `processor`. Afterwards every parameter is inside
+// its range, saving gives a block that restores to itself (a second save is byte-identical),
+// and a block of noise comes out finite.
+inline juce::String restoreState (MoravelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    const int length = int (std::min<std::size_t> (size, std::numeric_limits<int>::max()));
+    processor.setStateInformation (data, length);
+
+    if (const auto problem = checkParametersAndOutput (processor, length); problem.isNotEmpty())
+        return problem + " after the restore";
+
+    juce::MemoryBlock first, second;
+    processor.getStateInformation (first);
+    processor.setStateInformation (first.getData(), int (first.getSize()));
+    processor.getStateInformation (second);
+    if (first != second)
+        return "the restored state does not save the same bytes twice";
+
+    return {};
+}
+
+// The bytes as a user preset file, loaded as the editor's preset menu and the renderer's
+// --preset-file load it. A file the loader accepts gives a tree of the live tree's type, and
+// afterwards every parameter is inside its range and a block of noise comes out finite.
+inline juce::String loadUserPreset (MoravelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    const auto type = processor.parameterTree.state.getType();
+    const auto tree = parseUserPresetData (data, size, type);
+    if (! tree)
+        return {};
+    if (tree->getType() != type)
+        return "a preset tree of type " + tree->getType().toString();
+
+    replaceParameterState (processor.parameterTree, *tree);
+    if (const auto problem = checkParametersAndOutput (processor, int (size)); problem.isNotEmpty())
+        return problem + " after loading the preset";
     return {};
 }
 

@@ -1,11 +1,7 @@
 // libFuzzer target: any bytes as a velvra-render command line, one argument per line
 // (FuzzInputs.h, parseRenderCommandLine), against the processor's parameters.
 #include "fuzz/FuzzInputs.h"
-
-#include <juce_events/juce_events.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/PreparedProcessor.h"
 
 namespace
 {
@@ -21,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     static Fixture fixture;
 
-    if (const auto problem = velvra::fuzz::parseRenderCommandLine (fixture.parameters, data, size); problem.isNotEmpty())
-    {
-        std::fprintf (stderr, "velvra_fuzz_render_options: %s\n", problem.toRawUTF8());
-        std::abort();
-    }
+    velvra::fuzz::stopOnProblem ("velvra_fuzz_render_options",
+                                 velvra::fuzz::parseRenderCommandLine (fixture.parameters, data, size));
     return 0;
 }

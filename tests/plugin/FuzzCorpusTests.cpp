@@ -39,6 +39,14 @@ TEST (FuzzCorpus, SavedStates)
     replay ("state", [&] (const std::uint8_t* data, std::size_t size) { return velvra::fuzz::restoreState (processor, data, size); });
 }
 
+TEST (FuzzCorpus, UserPresetFiles)
+{
+    MoravelAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    replay ("user-preset", [&] (const std::uint8_t* data, std::size_t size) { return velvra::fuzz::loadUserPreset (processor, data, size); });
+}
+
 TEST (FuzzCorpus, RenderCommandLines)
 {
     MoravelAudioProcessor processor;

@@ -127,6 +127,53 @@ TEST (PanelVisibility, HostRestoreMovesSymmAndTap2Sync)
     EXPECT_EQ (plain (processor, "motion_symmetric"), 0.0f);
 }
 
+// A preset moves the SYMM switch and tap 2's motion SYNC, which have no attachment, and the
+// motion panel follows at once: "Nice Analog Delay" (2) is Dual with asymmetric motion, "Big
+// Edge GTR Delay" (3) Dual with symmetric motion; neither syncs tap 2's motion.
+TEST (PanelVisibility, PresetMovesSymmAndTap2Sync)
+{
+    struct Case
+    {
+        const char* name;
+        DelayMode startMode;
+        bool startSymmetric;
+        int preset;
+        bool split;
+    };
+    const Case cases[] {
+        { "Single to asymmetric Dual", single, true, 2, true },
+        { "split to asymmetric Dual", dual, false, 2, true },
+        { "split to symmetric Dual", pingPong, false, 3, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MoravelAudioProcessor processor;
+        processor.hasPresetIdentity = true;
+        setPlain (processor, "delay_mode", float (c.startMode));
+        setPlain (processor, "motion_symmetric", c.startSymmetric ? 1.0f : 0.0f);
+        setPlain (processor, "rotator2_sync", 1.0f);
+        MoravelAudioProcessorEditor editor (processor);
+        MoravelEditorProbe probe (editor);
+
+        editor.applyFactoryPreset (c.preset);
+
+        EXPECT_EQ (plain (processor, "motion_symmetric"), c.split ? 0.0f : 1.0f);
+        EXPECT_TRUE (probe.symmButton().isVisible());
+        EXPECT_EQ (probe.symmButton().getToggleState(), ! c.split);
+        EXPECT_EQ (probe.motionSplit(), c.split);
+        EXPECT_FALSE (probe.motionSync2Toggle().getToggleState());
+        EXPECT_EQ (probe.switchedControls()["depth2"]->isVisible(), c.split);
+        EXPECT_EQ (probe.switchedControls()["rate2"]->isVisible(), c.split);
+        EXPECT_FALSE (probe.switchedControls()["rate2Division"]->isVisible());
+        if (c.split)
+        {
+            EXPECT_EQ (probe.rate2Label().getText(), "RATE");
+        }
+    }
+}
+
 // Single delay mode locks the feedback and makes the motion symmetric, also when the mode
 // arrives from a preset (suppressDirty) or a host restore; going back to Dual keeps both on.
 enum class ModeSource
@@ -187,6 +234,32 @@ TEST_P (SingleModeRule, LocksFeedbackAndMakesMotionSymmetric)
 INSTANTIATE_TEST_SUITE_P (Sources, SingleModeRule,
                           ::testing::Values (ModeSource::userChoosesInTheBox, ModeSource::presetApplies,
                                              ModeSource::hostRestores));
+
+// An open strip covers the bottom of its module panel: whatever lies under it (here plain white)
+// does not show through. Between its two knobs the strip shows its own surface, 0xA61A2244 over
+// the window background 0xFF0A0E1C.
+TEST (AdvancedStrips, HideWhatTheyCover)
+{
+    MoravelAudioProcessor processor;
+    MoravelAudioProcessorEditor editor (processor);
+    MoravelEditorProbe probe (editor);
+    probe.advancedButton().onClick();
+    probe.tick (8);
+
+    auto& strip = probe.advancedStrip();
+    juce::Image picture (juce::Image::ARGB, strip.getWidth(), strip.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colours::white);
+        strip.paintEntireComponent (g, false);
+    }
+
+    const auto blend = [] (int surface, int background) { return (0xA6 * surface + (255 - 0xA6) * background) / 255; };
+    const auto seen = picture.getPixelAt (143, 30);
+    EXPECT_NEAR (seen.getRed(), blend (0x1A, 0x0A), 2);
+    EXPECT_NEAR (seen.getGreen(), blend (0x22, 0x0E), 2);
+    EXPECT_NEAR (seen.getBlue(), blend (0x44, 0x1C), 2);
+}
 
 // The strips' labels carry the display font at 11 until the strips are first laid out, then the
 // monospaced face at 8.

@@ -100,6 +100,12 @@ protected:
     // A host moving a parameter; the marker follows once the value has reached the tree.
     void hostSets (const char* id, float plainValue) { setPlain (processor, id, plainValue); }
 
+    // The name a preset shows once its 500 ms have passed (a loaded machine may be late).
+    bool nameFollows (const juce::String& name)
+    {
+        return runMessageLoopUntil ([this, name] { return probe->shownName() == name; }, 2000);
+    }
+
     bool waitForMarker()
     {
         return runMessageLoopUntil ([this] { return probe->shownName().endsWith (" *"); }, 1500);
@@ -181,6 +187,9 @@ TEST_F (PresetBar, SaveProposesTheFactoryNameOrMyPreset)
     ASSERT_NE (probe->saveDialog(), nullptr);
     EXPECT_EQ (probe->saveDialog()->getTextEditorContents ("name"), "BIG Throw");
     EXPECT_EQ (probe->saveDialog()->getName(), "Save Preset");
+    // Whenever the window manager activates the box, typing goes into the name, not to SAVE.
+    EXPECT_EQ (probe->saveDialog()->createFocusTraverser()->getDefaultComponent (probe->saveDialog()),
+               probe->saveDialog()->getTextEditor ("name"));
     answerAlert (*probe->saveDialog(), 0);
 
     // A user preset whose file has gone is saved as new, under a neutral name.
@@ -205,6 +214,10 @@ TEST_F (PresetBar, RefusedNamesKeepTheBoxOpenForCorrection)
         EXPECT_TRUE (probe->saveDialog()->isCurrentlyModal());
         EXPECT_TRUE (probe->saveDialog()->getDescription().contains (velvra::userPresetNameProblem (typed)));
     }
+
+    // Editing the name brings the prompt back.
+    probe->saveDialog()->getTextEditor ("name")->setText ("Fin");
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return probe->saveDialog()->getDescription().endsWith ("Name:"); }, 300));
 
     probe->typeNameAndSave ("Fine");
     EXPECT_TRUE (runMessageLoopUntil ([this] { return probe->saveDialog() == nullptr; }));
@@ -257,8 +270,7 @@ TEST_F (PresetBar, DeleteAsksThenFallsBackToJustADelay)
         EXPECT_EQ (file.existsAsFile(), answer == 0);
     }
 
-    runMessageLoop (kPresetSettleWaitMs);
-    EXPECT_EQ (probe->shownName(), "Just a Delay");
+    EXPECT_TRUE (nameFollows ("Just a Delay")) << probe->shownName();
     EXPECT_TRUE (probe->isFactory());
     EXPECT_FALSE (probe->deleteEnabled());
     EXPECT_EQ (storedPath (processor), "");
@@ -366,8 +378,7 @@ TEST_P (PresetBarLoading, RestoresEverySavedValueOrNothing)
     EXPECT_EQ (probe->userFile(), file);
     EXPECT_EQ (probe->shownName(), "Just a Delay") << "the name follows 500 ms later";
 
-    runMessageLoop (kPresetSettleWaitMs);
-    EXPECT_EQ (probe->shownName(), "Elsewhere");
+    EXPECT_TRUE (nameFollows ("Elsewhere")) << probe->shownName();
     EXPECT_EQ (storedPath (processor), file.getFullPathName());
 
     // The project saved now restores the same values.
@@ -399,8 +410,7 @@ TEST_F (PresetBar, MarkerIsSetOncePerChangeWindowAndNotDuringAPreset)
     runMessageLoop (300);
     EXPECT_FALSE (probe->dirty()) << "the preset's own changes and those made meanwhile";
     EXPECT_EQ (probe->shownName(), "Base");
-    runMessageLoop (kPresetSettleWaitMs);
-    EXPECT_EQ (probe->shownName(), "Wide Tape Slap");
+    EXPECT_TRUE (nameFollows ("Wide Tape Slap")) << probe->shownName();
     EXPECT_EQ (processor.storedPresetFactoryIndex.load(), 4);
     EXPECT_TRUE (processor.storedPresetIsFactory.load());
 
@@ -445,8 +455,7 @@ TEST_F (PresetBar, MenuListsFactoryAndUserPresets)
                (std::vector { std::make_tuple (2000, juce::String ("A"), true), std::make_tuple (2001, juce::String ("b"), true) }));
 
     probe->chooseMenuItem (2001);
-    runMessageLoop (kPresetSettleWaitMs);
-    EXPECT_EQ (probe->shownName(), "b");
+    EXPECT_TRUE (nameFollows ("b")) << probe->shownName();
 }
 
 //==============================================================================

@@ -227,6 +227,11 @@ TEST (DivisionLabel, ClicksCycleTheModifierAndADoubleClickLeavesIt)
     ASSERT_NE (f.probe.valueEditor(), nullptr);
     EXPECT_EQ (f.probe.valueEditorSlider(), &f.probe.slider ("tap1_division"));
     EXPECT_EQ (f.probe.valueEditor()->getText(), "1/4 d");
+
+    // Two quick presses 4 pixels apart are two clicks.
+    press();
+    label.mouseDown (velvra::test::mouseEventOn (label, { 14.0f, 5.0f }, { 14.0f, 5.0f }));
+    EXPECT_EQ (label.getText(), "1/4 t");
 }
 
 TEST (DivisionLabel, SyncOffShowsTheCaptionAndIgnoresClicks)

@@ -116,6 +116,17 @@ TEST (PluginState, RootChoiceAndMissingWindowSize)
     const auto firstChild = wrap (R"(<Session><Whatever><PARAM id="reverb_size" value="0.75"/></Whatever></Session>)");
     q.setStateInformation (firstChild.getData(), static_cast<int> (firstChild.getSize()));
     EXPECT_FLOAT_EQ (q.parameterTree.getRawParameterValue ("reverb_size")->load(), 0.75f);
+
+    // Whatever the chosen element was called, the live tree stays "Parameters", so what the
+    // host saves next restores again.
+    for (auto* restored : { &p, &q })
+    {
+        EXPECT_EQ (restored->parameterTree.state.getType().toString(), "Parameters");
+        const auto resaved = save (*restored);
+        MoravelAudioProcessor fresh;
+        fresh.setStateInformation (resaved.getData(), static_cast<int> (resaved.getSize()));
+        EXPECT_EQ (save (fresh), resaved);
+    }
 }
 
 TEST (PluginState, MalformedBlocksChangeNothing)
@@ -130,9 +141,11 @@ TEST (PluginState, MalformedBlocksChangeNothing)
     auto zeroLength = wrap ("<Parameters/>");
     std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
     auto lonelyRoot = wrap ("<Session/>");
+    // Nested far past what the recursive parser's stack survives.
+    auto deeplyNested = wrap ("<Parameters>" + juce::String::repeatedString ("<a>", 200000) + "</Parameters>");
     const juce::uint8 tiny[8] { 0x56, 0x43, 0x32, 0x21, 1, 0, 0, 0 };
 
-    for (auto* block : { &notXml, &badMagic, &zeroLength, &lonelyRoot })
+    for (auto* block : { &notXml, &badMagic, &zeroLength, &lonelyRoot, &deeplyNested })
         p.setStateInformation (block->getData(), static_cast<int> (block->getSize()));
     p.setStateInformation (tiny, sizeof (tiny));
     p.setStateInformation (nullptr, 0);
