@@ -113,6 +113,10 @@ TEST (DISABLED_EditorCpu, MessageThreadCostAtSilenceAndFullActivity)
     silence.clear();
     const auto vocal = vocalLikePhrase (kSampleRate, static_cast<int> (kSampleRate));
 
+    // The loop itself polls the message queue every millisecond while idle (a host's loop
+    // blocks instead): its cost without an editor is the floor of the numbers below.
+    const double loopAlone = messageThreadPercent (kSeconds / 2);
+
     std::unique_ptr<juce::AudioProcessorEditor> editor (h.processor.createEditorIfNeeded());
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
@@ -153,6 +157,7 @@ TEST (DISABLED_EditorCpu, MessageThreadCostAtSilenceAndFullActivity)
     const double frameQuiet = starfieldFrameMs (0.0f, 0.0f, 0.3f, 0.0f, 0.0f);
     const double frameBusy = starfieldFrameMs (0.8f, 0.8f, 0.9f, 1.0f, 0.5f);
 
+    std::printf ("message loop without an editor: %.2f %% of one core\n", loopAlone);
     std::printf ("message thread at silence, motion off: %.2f %% of one core\n", quiet);
     std::printf ("message thread with the phrase, motion on, saturation 0.9: %.2f %% of one core\n", busy);
     std::printf ("the same with the reverb at 80: %.2f %% of one core\n", busyWithHalos);
