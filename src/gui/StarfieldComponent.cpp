@@ -106,6 +106,8 @@ bool StarfieldComponent::ensureBuffer()
         return false;
 
     buffer = juce::Image (juce::Image::ARGB, w, h, true);
+    bufferHoldsFrame = false;
+    drawnAreas.clear();
     return true;
 }
 
@@ -114,7 +116,8 @@ void StarfieldComponent::timerCallback()
     if (advance())
     {
         render();
-        repaint();
+        for (const auto& area : changedArea)
+            repaint (area);
     }
 }
 

@@ -8,7 +8,9 @@
 // Its own timer runs only while the component is visible: 15 ticks per second, 10 while the
 // output is quiet and motion is off; a step scale keeps the on-screen speed the same at both
 // rates. A tick renders into an off-screen image and repaints only when something visibly
-// changed; `paint` just draws that image. Ignores mouse clicks; opaque.
+// changed, and then only where the frame changed: the stars and meteors of the last and the new
+// frame, or everything when the glow changed. `paint` just draws that image. Ignores mouse
+// clicks; opaque.
 //
 // Thread: message thread only. The pointed-to values are atomics the audio thread stores once
 // per block; a stale value only changes one frame.
@@ -18,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 class StarfieldComponent : public juce::Component,
                            public juce::Timer
@@ -91,7 +94,8 @@ private:
 
     // Draws the current state into `buffer` (StarfieldRendering.cpp).
     void render();
-    void copyBackground (float glowOpacity);
+    bool updateBackground (float glowOpacity);
+    void restoreBackground (bool whole);
     void drawBackground (juce::uint8 glowAlpha);
     void prepareHaloSprite (float radius, juce::uint32 rgb);
     void drawStars (juce::Graphics&, const Levels&);
@@ -112,6 +116,9 @@ private:
     std::array<juce::Point<float>, kNumStars> lastDrawn;
 
     juce::Image buffer;         // the rendered frame, blitted by paint
+    bool bufferHoldsFrame = false; // false for a new buffer, which a render fills whole
+    std::vector<juce::Rectangle<int>> drawnAreas; // where the frame in `buffer` differs from `background`
+    std::vector<juce::Rectangle<int>> changedArea; // what the last render changed, repainted by the tick
     juce::Image background;     // window colour and central glow, redrawn when the glow's alpha changes
     int backgroundGlowAlpha = -1;
     juce::Image haloSprite;     // one halo at full opacity, centred on its middle pixel

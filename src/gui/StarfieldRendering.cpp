@@ -39,6 +39,66 @@ juce::Colour colour (juce::uint32 rgb, float opacity)
 }
 
 constexpr juce::uint32 kGlowColour = 0xE2E8FF;
+
+// Height of the bands that gather a frame's many small changed areas into few repaints.
+constexpr int kBand = 16;
+
+// Covers two lists of areas with one rectangle per 16-unit band of `bounds`, from the leftmost
+// to the rightmost change in that band, joining neighbouring bands of similar span. A clip of a
+// few plain rectangles costs far less to paint through than one of hundreds of small pieces, for
+// a little more area.
+void coverWithBands (const std::vector<juce::Rectangle<int>>& first, const std::vector<juce::Rectangle<int>>& second,
+                     juce::Rectangle<int> bounds, std::vector<juce::Rectangle<int>>& bands)
+{
+    const int count = (bounds.getHeight() + kBand - 1) / kBand;
+    std::vector<juce::Range<int>> spans (static_cast<size_t> (count));
+
+    for (const auto* areas : { &first, &second })
+        for (const auto& area : *areas)
+        {
+            const auto a = area.getIntersection (bounds);
+            if (a.isEmpty())
+                continue;
+
+            for (int band = (a.getY() - bounds.getY()) / kBand; band <= (a.getBottom() - 1 - bounds.getY()) / kBand; ++band)
+            {
+                auto& span = spans[static_cast<size_t> (band)];
+                span = span.isEmpty() ? a.getHorizontalRange() : span.getUnionWith (a.getHorizontalRange());
+            }
+        }
+
+    // Neighbouring bands are joined while their common rectangle wastes little area.
+    constexpr int wasteAllowedPercent = 130;
+    juce::Rectangle<int> joined;
+    int joinedArea = 0;
+
+    for (int band = 0; band < count; ++band)
+    {
+        const auto span = spans[static_cast<size_t> (band)];
+        if (span.isEmpty())
+            continue;
+
+        const auto next = juce::Rectangle<int> (span.getStart(), bounds.getY() + band * kBand, span.getLength(), kBand)
+                              .getIntersection (bounds);
+        const auto both = joined.getUnion (next);
+        const int nextArea = next.getWidth() * next.getHeight();
+
+        if (! joined.isEmpty() && both.getWidth() * both.getHeight() * 100 <= (joinedArea + nextArea) * wasteAllowedPercent)
+        {
+            joined = both;
+            joinedArea += nextArea;
+            continue;
+        }
+
+        if (! joined.isEmpty())
+            bands.push_back (joined);
+        joined = next;
+        joinedArea = nextArea;
+    }
+
+    if (! joined.isEmpty())
+        bands.push_back (joined);
+}
 } // namespace
 
 void StarfieldComponent::render()
@@ -48,19 +108,29 @@ void StarfieldComponent::render()
         return;
 
     const auto in = readLevels();
-    copyBackground (breathOpacity (in.energy));
+    const bool wholeFrame = updateBackground (breathOpacity (in.energy)) || ! bufferHoldsFrame;
+    restoreBackground (wholeFrame);
+    const auto lastFrameAreas = std::move (drawnAreas);
 
+    drawnAreas.clear();
     juce::Graphics g (buffer);
     drawStars (g, in);
     drawMeteors (g, in);
+    bufferHoldsFrame = true;
+
+    changedArea.clear();
+    if (wholeFrame)
+        changedArea.push_back (buffer.getBounds());
+    else
+        coverWithBands (lastFrameAreas, drawnAreas, buffer.getBounds(), changedArea);
 
     for (size_t i = 0; i < stars.size(); ++i)
         lastDrawn[i] = { stars[i].x, stars[i].y };
 }
 
 // The glow's opacity only ever reaches the image as an alpha byte, so the gradient over the
-// whole area is drawn again only when that byte changes; every other frame starts from a copy.
-void StarfieldComponent::copyBackground (float glowOpacity)
+// whole area is drawn again only when that byte changes. True when `background` changed.
+bool StarfieldComponent::updateBackground (float glowOpacity)
 {
     const int w = buffer.getWidth(), h = buffer.getHeight();
     const int glowAlpha = alphaByte (glowOpacity);
@@ -71,17 +141,33 @@ void StarfieldComponent::copyBackground (float glowOpacity)
         backgroundGlowAlpha = -1;
     }
 
-    if (glowAlpha != backgroundGlowAlpha)
-    {
-        backgroundGlowAlpha = glowAlpha;
-        drawBackground (static_cast<juce::uint8> (glowAlpha));
-    }
+    if (glowAlpha == backgroundGlowAlpha)
+        return false;
 
+    backgroundGlowAlpha = glowAlpha;
+    drawBackground (static_cast<juce::uint8> (glowAlpha));
+    return true;
+}
+
+// Brings `buffer` back to the bare background: all of it, or only where the last frame drew.
+void StarfieldComponent::restoreBackground (bool whole)
+{
     const juce::Image::BitmapData from (background, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData to (buffer, juce::Image::BitmapData::writeOnly);
-    const auto rowBytes = static_cast<size_t> (w * from.pixelStride);
-    for (int y = 0; y < h; ++y)
-        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), rowBytes);
+
+    const auto copy = [&] (juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (buffer.getBounds());
+        const auto rowBytes = static_cast<size_t> (area.getWidth() * from.pixelStride);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            std::memcpy (to.getPixelPointer (area.getX(), y), from.getPixelPointer (area.getX(), y), rowBytes);
+    };
+
+    if (whole)
+        copy (buffer.getBounds());
+    else
+        for (const auto& area : drawnAreas)
+            copy (area);
 }
 
 // The window colour under a radial glow from the centre to the corners. The glow is symmetric
@@ -158,11 +244,14 @@ void StarfieldComponent::drawStars (juce::Graphics& g, const Levels& in)
                     g.reduceClipRegion (through);
                     g.setOpacity (haloOpacity);
                     g.drawImageAt (haloSprite, left, top);
+                    drawnAreas.push_back (haloArea.getIntersection (through));
                 }
         }
 
+        const auto core = juce::Rectangle<float> (2.0f * s.radius, 2.0f * s.radius).withCentre (centre);
         g.setColour (colour (scheme.star, level));
-        g.fillEllipse (juce::Rectangle<float> (2.0f * s.radius, 2.0f * s.radius).withCentre (centre));
+        g.fillEllipse (core);
+        drawnAreas.push_back (core.getSmallestIntegerContainer().expanded (1));
     }
 }
 
@@ -199,10 +288,12 @@ void StarfieldComponent::drawMeteors (juce::Graphics& g, const Levels& in)
         if (! m.active || speed <= 0.0f)
             continue;
 
+        const juce::Point<float> head { m.x, m.y }, tail { m.x - m.vx / speed * length, m.y - m.vy / speed * length };
         meteorPath.clear();
-        meteorPath.startNewSubPath (m.x, m.y);
-        meteorPath.lineTo (m.x - m.vx / speed * length, m.y - m.vy / speed * length);
+        meteorPath.startNewSubPath (head);
+        meteorPath.lineTo (tail);
         g.setColour (colour (scheme.meteor, m.life * 0.85f));
         g.strokePath (meteorPath, stroke);
+        drawnAreas.push_back (juce::Rectangle<float> (head, tail).getSmallestIntegerContainer().expanded (2));
     }
 }

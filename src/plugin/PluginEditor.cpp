@@ -63,6 +63,15 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
     for (auto* panel : { &delayPanel, &reverbPanel, &motionPanel })
         panel->setBufferedToImage (true);
 
+    // The same for the header and bottom-bar controls and the advanced strips, which otherwise
+    // lay out their text and build their paths again on every starfield frame.
+    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &brandLink, &presetButton, &savePresetButton,
+                                                             &deletePresetButton, &mixKnob, &mixLabel, &duckKnob, &duckLabel,
+                                                             &inputKnob, &inputLabel, &outputKnob, &outputLabel,
+                                                             &routingButton, &advancedButton, &visualsButton, &manualButton,
+                                                             &delayAdvPanel, &reverbAdvPanel, &motionAdvPanel })
+        c->setBufferedToImage (true);
+
     titleLabel.clickHandler = [this]
     {
         if (auto* bypass = processor.parameterTree.getParameter ("master_bypass"))

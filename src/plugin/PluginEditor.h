@@ -128,8 +128,12 @@ private:
         float glow = 0.0f;
         float flowOffset = 0.0f, flowTotal = 0.0f, flowPos = 0.0f; // series light, in chain units
 
+        // Adds the part of the title strip the glow may cover with the current flow values.
+        void addGlowArea (juce::RectangleList<int>&) const;
+
     private:
         void paintGlow (juce::Graphics&, float w, float h) const;
+        float seriesLightDistance (int column) const;
     };
 
     // The slide-in strip under a module panel (286 × 60).

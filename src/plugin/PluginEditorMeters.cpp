@@ -47,11 +47,22 @@ void MoravelAudioProcessorEditor::drawMeter (juce::Graphics& g, juce::Rectangle<
     g.setColour (juce::Colour (kMeterBackground));
     g.fillRect (area);
 
+    // Row i is coloured for its height i / height; neighbouring rows of the same colour (all of
+    // the blue part) are filled as one rectangle.
     const auto view = velvra::meter::viewOf (level, peak, height);
-    for (int i = 0; i < view.rows; ++i)
+    const auto rowColour = [height] (int i)
+    { return velvra::meter::colourFor (static_cast<float> (i) / static_cast<float> (height)).withAlpha (kBarAlpha); };
+
+    for (int i = 0; i < view.rows;)
     {
-        g.setColour (velvra::meter::colourFor (static_cast<float> (i) / static_cast<float> (height)).withAlpha (kBarAlpha));
-        g.fillRect (x, bottom - 1 - i, area.getWidth(), 1);
+        const auto colour = rowColour (i);
+        int run = 1;
+        while (i + run < view.rows && rowColour (i + run) == colour)
+            ++run;
+
+        g.setColour (colour);
+        g.fillRect (x, bottom - i - run, area.getWidth(), run);
+        i += run;
     }
 
     if (view.peakRow >= 0)

@@ -76,16 +76,48 @@ void MoravelAudioProcessorEditor::ModulePanel::paintGlow (juce::Graphics& g, flo
 
     // A raised-cosine spot 2 L wide travelling along the chain of panels and wrapping at its end.
     const float intensity = activeAmount * (0.3f + 0.06f * glow);
-    const float halfWidth = 0.075f * flowTotal;
 
     for (int i = 0; i < static_cast<int> (w); ++i)
     {
-        const float d = std::abs (static_cast<float> (i) + flowOffset - flowPos);
-        const float distance = juce::jmin (flowTotal - d, d) / halfWidth;
+        const float distance = seriesLightDistance (i);
         if (distance <= 1.0f)
         {
             g.setColour (core.withAlpha ((std::cos (juce::MathConstants<float>::pi * distance) + 1.0f) / 2.0f * intensity));
             g.fillRect (static_cast<float> (i), 1.0f, 1.0f, kGlowStripHeight);
+        }
+    }
+}
+
+// Column `i`'s distance from the series light, in half-widths of the spot (lit up to 1).
+float MoravelAudioProcessorEditor::ModulePanel::seriesLightDistance (int column) const
+{
+    const float d = std::abs (static_cast<float> (column) + flowOffset - flowPos);
+    return juce::jmin (flowTotal - d, d) / (0.075f * flowTotal);
+}
+
+// Whatever the fade, the glow draws nowhere else: the whole strip in parallel, the columns of
+// the series light's spot (one rectangle per run) otherwise.
+void MoravelAudioProcessorEditor::ModulePanel::addGlowArea (juce::RectangleList<int>& area) const
+{
+    const int strip = static_cast<int> (kTitleStripHeight);
+    if (! flowOn)
+        return;
+
+    if (flowParallel)
+    {
+        area.add ({ 0, 0, getWidth(), strip });
+        return;
+    }
+
+    for (int i = 0, runStart = -1; i <= getWidth(); ++i)
+    {
+        const bool lit = i < getWidth() && seriesLightDistance (i) <= 1.0f;
+        if (lit && runStart < 0)
+            runStart = i;
+        if (! lit && runStart >= 0)
+        {
+            area.add ({ runStart, 0, i - runStart, strip });
+            runStart = -1;
         }
     }
 }
@@ -337,23 +369,40 @@ void MoravelAudioProcessorEditor::updatePanelGlow (float energyGlow)
             total += static_cast<float> (panel->getWidth() - 8);
     total = juce::jmax (total, 1.0f);
 
+    // While the chain stays the same only the spot's old and new columns change.
+    const auto repaintGlowArea = [] (ModulePanel& panel, const juce::RectangleList<int>& area)
+    {
+        for (const auto& r : area)
+            panel.repaint (r);
+    };
+
     float offset = 0.0f;
     for (auto* panel : panelsInSlotOrder())
     {
+        juce::RectangleList<int> changed;
+        panel->addGlowArea (changed);
+
         if (panel->off)
         {
             if (panel->activeAmount > 0.005f)
-                repaintStrip (*panel);
+                repaintGlowArea (*panel, changed);
             continue;
         }
 
+        const bool sameChain = panel->flowOn && ! panel->flowParallel && juce::exactlyEqual (panel->flowOffset, offset)
+                               && juce::exactlyEqual (panel->flowTotal, total);
         panel->flowParallel = false;
         panel->flowOn = true;
         panel->flowOffset = offset;
         panel->flowTotal = total;
         panel->flowPos = phase * total;
         panel->glow = energyGlow;
-        repaintStrip (*panel);
+        panel->addGlowArea (changed);
+
+        if (sameChain)
+            repaintGlowArea (*panel, changed);
+        else
+            repaintStrip (*panel);
         offset += static_cast<float> (panel->getWidth() - 8);
     }
 }

@@ -11,7 +11,6 @@ constexpr float kBypassDimTarget = 0.6f;
 constexpr float kDimSmoothing = 0.2f, kDimSnap = 0.002f;
 constexpr float kSlideSmoothing = 0.5f, kSlideSnap = 0.005f;
 constexpr float kDropPulseStep = 1.0f / 30.0f;
-constexpr int kHeaderHeight = 40;
 
 void followMeter (float published, float& level, float& peak, int& holdTicks)
 {
@@ -65,8 +64,9 @@ void MoravelAudioProcessorEditor::timerCallback()
         contentHolder.repaint (dropSlotX - 2, kPanelY - 2, kPanelWidth + 4, kPanelHeight + 4);
     }
 
+    // Nothing in the header moves with the tick (the title repaints itself when its bypass
+    // fade changes), so only the meters that changed are repainted.
     repaintChangedMeters();
-    contentHolder.repaint (0, 0, kContentWidth, kHeaderHeight);
 }
 
 void MoravelAudioProcessorEditor::updateMeters()

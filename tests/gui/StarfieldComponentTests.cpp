@@ -1,13 +1,15 @@
 // The starfield driven through its tick and its renderer with synthetic published values (and,
 // for the colour scheme, a real processor): the timer slows down in the quiet, motionless state,
 // the star count follows the energy, meteors spawn with the saturation, stars wrap at the edges,
-// halos show only through the panels with the reverb on, and the colours follow `visualActive`.
+// halos show only through the panels with the reverb on, the colours follow `visualActive`, and
+// a tick repaints every pixel its frame changed.
 #include "gui/StarfieldComponent.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 struct StarfieldProbe
 {
@@ -19,6 +21,8 @@ struct StarfieldProbe
     auto& meteors() { return field.meteors; }
     bool lowPower() const { return field.lowPower; }
     juce::Colour pixel (int x, int y) const { return field.buffer.getPixelAt (x, y); }
+    const juce::Image& frame() const { return field.buffer; }
+    const auto& changedArea() const { return field.changedArea; }
 
     // Leaves only star 0, at `centre`, with a fixed look: full twinkle, the given brightness.
     void isolateFirstStar (juce::Point<float> centre, float brightness)
@@ -402,3 +406,65 @@ TEST (StarfieldColours, TurnWhiteAfterTheFirstProcessedBlock)
     EXPECT_EQ (probe.pixel (450, 30).getARGB(), 0xFFFFFFFFu);
 }
 } // namespace
+
+// The screen keeps what was painted until a repaint covers it: a copy of the frame that takes
+// only the areas a tick asked to repaint must always equal the frame itself, while stars move,
+// halos grow and shrink, meteors fly and the glow breathes.
+TEST (StarfieldRepaint, CoversEveryChangedPixel)
+{
+    struct Case
+    {
+        const char* name;
+        float energy, depth, saturation, motionOn, reverb;
+    };
+
+    const Case cases[] {
+        { "silence, motion off", 0.0f, 0.0f, 0.3f, 0.0f, 0.0f },
+        { "steady level, reverb, meteors", 0.6f, 0.7f, 1.0f, 1.0f, 1.0f },
+        { "moving level and reverb", -1.0f, 0.5f, 1.0f, 1.0f, -1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        Field f;
+        f.component.setPanelRects ({ kDelayPanel, { 306.0f, 50.0f, 286.0f, 470.0f }, { 604.0f, 50.0f, 286.0f, 470.0f } });
+        f.depth = c.depth;
+        f.saturation = c.saturation;
+        f.motionOn = c.motionOn;
+
+        f.probe.render();
+        juce::Image screen = f.probe.frame().createCopy();
+        int renders = 0, partialRenders = 0;
+
+        for (int tick = 0; tick < 400; ++tick)
+        {
+            const float wave = 0.5f + 0.5f * std::sin (0.05f * static_cast<float> (tick));
+            f.energy = c.energy < 0.0f ? wave : c.energy;
+            f.reverb = c.reverb < 0.0f ? 1.0f - wave : c.reverb;
+            if (! f.probe.tick())
+                continue;
+
+            f.probe.render();
+            ++renders;
+            {
+                juce::Graphics g (screen);
+                for (const auto& area : f.probe.changedArea())
+                {
+                    partialRenders += area != f.probe.frame().getBounds() ? 1 : 0;
+                    g.drawImage (f.probe.frame(), area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(),
+                                 area.getY(), area.getWidth(), area.getHeight());
+                }
+            }
+
+            const juce::Image::BitmapData shown (screen, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData drawn (f.probe.frame(), juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < screen.getHeight(); ++y)
+                ASSERT_EQ (std::memcmp (shown.getLinePointer (y), drawn.getLinePointer (y),
+                                        static_cast<size_t> (screen.getWidth() * shown.pixelStride)), 0)
+                    << c.name << ": tick " << tick << ", row " << y;
+        }
+
+        EXPECT_GT (renders, 10) << c.name;
+        EXPECT_GT (partialRenders, 0) << c.name; // not everything was repainted every time
+    }
+}

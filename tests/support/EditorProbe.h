@@ -98,6 +98,17 @@ struct MoravelEditorProbe
     juce::Component& delayPowerButton() { return editor.delayPowerButton; }
     juce::Label& titleLabel() { return editor.titleLabel; }
     bool motionSplit() const { return editor.motionPanel.split; }
+    void tick() { editor.timerCallback(); }
+
+    // Where the title-strip glow of a panel may draw with its current flow values.
+    juce::RectangleList<int> glowArea (juce::Component& panel) const
+    {
+        juce::RectangleList<int> area;
+        for (auto* p : { &editor.delayPanel, &editor.reverbPanel, &editor.motionPanel })
+            if (p == &panel)
+                p->addGlowArea (area);
+        return area;
+    }
     void setSuppressDirty (bool on) { editor.suppressDirty = on; }
 
     // The controls that the delay mode and the sync switches show and hide, by name.
