@@ -1,11 +1,56 @@
 #include "dsp/MicroshiftWidener.h"
 
+#include "dsp/RoundedCosine.h"
+#include "dsp/WideVectors.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace velvra
 {
+namespace
+{
+constexpr int kSliceLength = 64;
+using Slice = std::array<float, kSliceLength>;
+
+// Both read heads' phases and raised-cosine window weights over a slice (numSamples a multiple
+// of four): the second head of a voice runs half a cycle from the first, and a head's weight
+// 0.5 − 0.5·cos(2πq) is zero where its delay jumps back. Four samples at a time.
+VELVRA_WIDE_VECTORS void windowHeads (const float* phases, float* otherPhases, float* weights, float* otherWeights,
+                                      int numSamples) noexcept
+{
+    constexpr float twoPi = 2.0f * std::numbers::pi_v<float>;
+
+#if defined(__GNUC__)
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        FourFloats q, cosine, otherCosine;
+        std::memcpy (&q, phases + i, sizeof q);
+        const FourFloats later = q + 0.5f;
+        const FourFloats earlier = q - 0.5f;
+        const FourFloats other = q < 0.5f ? later : earlier;
+        VELVRA_ROUNDED_COSINES (twoPi * q, cosine);
+        VELVRA_ROUNDED_COSINES (twoPi * other, otherCosine);
+        const FourFloats weight = 0.5f - 0.5f * cosine;
+        const FourFloats otherWeight = 0.5f - 0.5f * otherCosine;
+        std::memcpy (otherPhases + i, &other, sizeof other);
+        std::memcpy (weights + i, &weight, sizeof weight);
+        std::memcpy (otherWeights + i, &otherWeight, sizeof otherWeight);
+    }
+#else
+    for (int i = 0; i < numSamples; ++i)
+    {
+        otherPhases[i] = phases[i] < 0.5f ? phases[i] + 0.5f : phases[i] - 0.5f;
+        weights[i] = 0.5f - 0.5f * std::cos (twoPi * phases[i]);
+        otherWeights[i] = 0.5f - 0.5f * std::cos (twoPi * otherPhases[i]);
+    }
+#endif
+}
+} // namespace
+
 void MicroshiftWidener::prepare (double newSampleRate)
 {
     const int size = juce::nextPowerOfTwo (static_cast<int> (0.25 * newSampleRate));
@@ -19,28 +64,22 @@ void MicroshiftWidener::prepare (double newSampleRate)
     phaseDown = 0.25f;
 }
 
-// One voice: two read heads at phases q and q ± 0.5. A rising voice's delay shrinks with its
-// phase (it reads faster than real time, pitched up); a falling voice's delay grows.
-float MicroshiftWidener::readVoice (float phase, float voiceDelay, float slope, bool rising) const noexcept
+// One read head at phase q of a voice whose centre delay is voiceDelay: a rising voice's delay
+// shrinks with its phase (it reads faster than real time, pitched up); a falling voice's grows.
+float MicroshiftWidener::readHead (float q, float voiceDelay, float slope, bool rising, int write) const noexcept
 {
     const int size = mask + 1;
-    const float phases[] = { phase, phase < 0.5f ? phase + 0.5f : phase - 0.5f };
-    float sum = 0.0f;
-
-    for (float q : phases)
-    {
-        const float sweep = q * slope * window;
-        const float position = static_cast<float> (writeIndex) - (rising ? voiceDelay - sweep : voiceDelay + sweep);
-        const float floorPosition = std::floor (position);
-        const int k = static_cast<int> (floorPosition);
-        const float a = ring[static_cast<size_t> ((k + size) & mask)];
-        const float b = ring[static_cast<size_t> ((k + 1 + size) & mask)];
-        const float value = a + (b - a) * (position - floorPosition);
-        const float weight = 0.5f - 0.5f * std::cos (2.0f * std::numbers::pi_v<float> * q);
-        sum += value * weight;
-    }
-
-    return sum;
+    const float sweep = q * slope * window;
+    const float position = static_cast<float> (write) - (rising ? voiceDelay - sweep : voiceDelay + sweep);
+    // floor (position) without a library call: truncate, then step down for negative fractions
+    // (exact: positions stay far inside the range where floats hold whole numbers exactly).
+    int k = static_cast<int> (position);
+    if (static_cast<float> (k) > position)
+        --k;
+    const auto floorPosition = static_cast<float> (k);
+    const float a = ring[static_cast<size_t> ((k + size) & mask)];
+    const float b = ring[static_cast<size_t> ((k + 1 + size) & mask)];
+    return a + (b - a) * (position - floorPosition);
 }
 
 void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount) noexcept
@@ -64,24 +103,49 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
 
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
+    Slice upA {}, upB {}, downA {}, downB {}, upWeightA {}, upWeightB {}, downWeightA {}, downWeightB {};
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    for (int start = 0; start < buffer.getNumSamples(); start += kSliceLength)
     {
-        ring[static_cast<size_t> (writeIndex)] = (left[i] + right[i]) * 0.5f;
+        const int n = std::min (kSliceLength, buffer.getNumSamples() - start);
 
-        const float up = readVoice (phaseUp, delayUpBase, slopeUp, true);
-        const float down = readVoice (phaseDown, delayDownBase, slopeDown, false);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<size_t> (i);
+            upA[k] = phaseUp;
+            downA[k] = phaseDown;
 
-        phaseUp += phaseStep;
-        if (phaseUp >= 1.0f)
-            phaseUp -= 1.0f;
-        phaseDown += phaseStep;
-        if (phaseDown >= 1.0f)
-            phaseDown -= 1.0f;
+            phaseUp += phaseStep;
+            if (phaseUp >= 1.0f)
+                phaseUp -= 1.0f;
+            phaseDown += phaseStep;
+            if (phaseDown >= 1.0f)
+                phaseDown -= 1.0f;
+        }
 
-        left[i] = left[i] * dry + up * wet;
-        right[i] = right[i] * dry + down * wet;
-        writeIndex = (writeIndex + 1) & mask;
+        const int whole = (n + 3) / 4 * 4; // the phases past n are left from earlier, never used
+        windowHeads (upA.data(), upB.data(), upWeightA.data(), upWeightB.data(), whole);
+        windowHeads (downA.data(), downB.data(), downWeightA.data(), downWeightB.data(), whole);
+
+        float* l = left + start;
+        float* r = right + start;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<size_t> (i);
+            ring[static_cast<size_t> (writeIndex)] = (l[i] + r[i]) * 0.5f;
+
+            float up = 0.0f;
+            up += readHead (upA[k], delayUpBase, slopeUp, true, writeIndex) * upWeightA[k];
+            up += readHead (upB[k], delayUpBase, slopeUp, true, writeIndex) * upWeightB[k];
+            float down = 0.0f;
+            down += readHead (downA[k], delayDownBase, slopeDown, false, writeIndex) * downWeightA[k];
+            down += readHead (downB[k], delayDownBase, slopeDown, false, writeIndex) * downWeightB[k];
+
+            l[i] = l[i] * dry + up * wet;
+            r[i] = r[i] * dry + down * wet;
+            writeIndex = (writeIndex + 1) & mask;
+        }
     }
 }
 } // namespace velvra

@@ -25,7 +25,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer, float amount) noexcept;
 
 private:
-    float readVoice (float phase, float voiceDelay, float slope, bool rising) const noexcept;
+    float readHead (float q, float voiceDelay, float slope, bool rising, int write) const noexcept;
 
     std::vector<float> ring;
     int mask = 0;

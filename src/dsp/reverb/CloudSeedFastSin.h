@@ -22,7 +22,8 @@ public:
     // Phase p in 0 to 1 (cycles): data[int(p × 32767.99999)].
     static double Get (double phase) noexcept
     {
-        return data[static_cast<std::size_t> (phase * 32767.99999)];
+        // Through int, which converts in vector registers too (phase ≥ 0, so the same index).
+        return data[static_cast<std::size_t> (static_cast<int> (phase * 32767.99999))];
     }
 
     // Advances a phase by increment cycles; past 1 it keeps only its fractional part.

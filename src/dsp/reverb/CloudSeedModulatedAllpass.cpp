@@ -1,6 +1,9 @@
 #include "CloudSeedModulatedAllpass.h"
 
 #include "CloudSeedFastSin.h"
+#include "CloudSeedRunTaps.h"
+
+#include "dsp/WideVectors.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,17 +37,21 @@ namespace
     };
 
     // The swept delay at a phase, kept inside a buffer of bufferLength samples.
-    Taps TapsAt (double phase, double modAmount, int sampleDelay, int bufferLength) noexcept
+    // At high sample rates a long stage delay plus its sweep could pass the buffer's end;
+    // the second tap (one sample further) must still land inside it.
+    double SweptDelay (double sine, double modAmount, double sampleDelay, double longest) noexcept
     {
-        double d = modAmount * FastSin::Get (phase) + sampleDelay;
+        double d = modAmount * sine + sampleDelay;
 
         if (d <= 0.0)
             d = 1.0;
 
-        // At high sample rates a long stage delay plus its sweep could pass the buffer's end;
-        // the second tap (one sample further) must still land inside it.
-        d = std::min (d, static_cast<double> (bufferLength - 1));
+        return std::min (d, longest);
+    }
 
+    Taps TapsAt (double phase, double modAmount, int sampleDelay, int bufferLength) noexcept
+    {
+        const double d = SweptDelay (FastSin::Get (phase), modAmount, sampleDelay, bufferLength - 1);
         const int delayA = static_cast<int> (d);
         return { delayA, 1.0 - (d - delayA), d - delayA };
     }
@@ -91,17 +98,17 @@ namespace
     // (w[0] to w[7]), from its input and from its output, so the compiler may take several
     // samples at once; the arithmetic is that of RunWrapped.
     template <bool Interpolate>
-    void RunInPlace (const double* __restrict a, double* __restrict w, const double* __restrict x, double* __restrict y,
-                     const Taps& taps, double g) noexcept
+    void RunInPlace (const double* a, double* w, const double* x, double* y, double gainA, double gainB, double g) noexcept
     {
-        const double gainA = taps.gainA, gainB = taps.gainB;
+        using namespace velvra::wide;
+        const auto ga = VELVRA_SPLAT_FOUR (gainA), gb = VELVRA_SPLAT_FOUR (gainB), gg = VELVRA_SPLAT_FOUR (g);
 
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; i += 4)
         {
-            const double v = Interpolate ? a[i] * gainA + a[i - 1] * gainB : a[i];
-            const double u = g * v + x[i];
-            w[i] = u;
-            y[i] = v - g * u;
+            const FourDoubles v = Interpolate ? VELVRA_LOAD_FOUR (a + i) * ga + VELVRA_LOAD_FOUR (a + i - 1) * gb : VELVRA_LOAD_FOUR (a + i);
+            const FourDoubles u = gg * v + VELVRA_LOAD_FOUR (x + i);
+            VELVRA_STORE_FOUR (w + i, u);
+            VELVRA_STORE_FOUR (y + i, v - gg * u);
         }
     }
 
@@ -158,40 +165,30 @@ void ModulatedAllpass::ProcessWithMod (const double* input, int numSamples) noex
 }
 
 // Runs of kUpdatePeriod samples, each after an update, as Update and RunWrapped would do them.
-// The taps of every run come first (the phase walk is the only chain from run to run), then
-// the runs. Within a run the reads and the writes walk the buffer side by side: a run clear of
-// the buffer's end (and of its own writes) takes the straight path.
-void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
+// The taps of every run come first, each step in its own loop over the runs (the phase walk is
+// the only chain from run to run, so the other loops take several runs at once), then the runs.
+// Within a run the reads and the writes walk the buffer side by side: a run clear of the
+// buffer's end (and of its own writes) takes the straight path.
+VELVRA_WIDE_VECTORS void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
 {
     if (modAmount >= sampleDelay)
         modAmount = sampleDelay - 1;
 
-    constexpr int maxRuns = kMaxChunkSize / kUpdatePeriod;
-    std::array<double, maxRuns> phases;
-    std::array<Taps, maxRuns> taps;
-    jassert (runs <= maxRuns);
+    constexpr int kPrefetchRuns = 12;
+    static_assert (RunTaps::kRunLength == kUpdatePeriod);
+    jassert (runs <= RunTaps::kMaxRuns);
 
-    double ph = phase;
-    const double increment = modRate * kUpdatePeriod;
-
-    for (int r = 0; r < runs; ++r)
-        phases[static_cast<size_t> (r)] = ph = FastSin::AdvancePhase (ph, increment);
-
-    int shortest = bufferLength, longest = 0;
-
-    for (int r = 0; r < runs; ++r)
-    {
-        auto& t = taps[static_cast<size_t> (r)];
-        t = TapsAt (phases[static_cast<size_t> (r)], modAmount, sampleDelay, bufferLength);
-        shortest = std::min (shortest, t.delayA);
-        longest = std::max (longest, t.delayA);
-    }
-
+    const double amount = modAmount;
+    const double base = sampleDelay;
+    const double longestDelay = bufferLength - 1;
+    RunTaps taps;
+    taps.Compute (phase, modRate * kUpdatePeriod, runs, bufferLength,
+                  [=] (double sine) { return SweptDelay (sine, amount, base, longestDelay); });
     // A run's reads stay clear of its own writes when every delay is at least a run long and
     // leaves a run of room before the writes come round again.
     const int numSamples = runs * kUpdatePeriod;
     const int length = bufferLength;
-    const bool apart = shortest > kUpdatePeriod && longest < length - kUpdatePeriod
+    const bool apart = taps.shortest > kUpdatePeriod && taps.longest < length - kUpdatePeriod
                        && Apart (input, numSamples, out, numSamples) && Apart (input, numSamples, buffer.data(), length);
     const double g = feedback;
     double* buf = buffer.data();
@@ -199,10 +196,25 @@ void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int r
 
     for (int r = 0; r < runs; ++r)
     {
-        const auto& t = taps[static_cast<size_t> (r)];
+        const auto k = static_cast<size_t> (r);
         const double* x = input + r * kUpdatePeriod;
         double* y = out + r * kUpdatePeriod;
-        int readA = write - t.delayA;
+        int readA = write - taps.delays[k];
+
+        // The stages' memories together outgrow the processor's caches and their many streams
+        // are more than its own prefetching follows: ask for the lines a later run will read
+        // and write while this one works.
+        if (r + kPrefetchRuns < runs)
+        {
+            int ahead = write + kPrefetchRuns * kUpdatePeriod;
+            if (ahead >= length)
+                ahead -= length;
+            int aheadRead = ahead - taps.delays[k + kPrefetchRuns] - 1;
+            if (aheadRead < 0)
+                aheadRead += length;
+            __builtin_prefetch (buf + aheadRead);
+            __builtin_prefetch (buf + ahead, 1);
+        }
 
         if (readA < 0)
             readA += length;
@@ -210,13 +222,13 @@ void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int r
         if (apart && readA >= 1 && readA <= length - kUpdatePeriod && write <= length - kUpdatePeriod)
         {
             if (interpolationEnabled)
-                RunInPlace<true> (buf + readA, buf + write, x, y, t, g);
+                RunInPlace<true> (buf + readA, buf + write, x, y, taps.gainsA[k], taps.gainsB[k], g);
             else
-                RunInPlace<false> (buf + readA, buf + write, x, y, t, g);
+                RunInPlace<false> (buf + readA, buf + write, x, y, taps.gainsA[k], taps.gainsB[k], g);
         }
         else
         {
-            RunWrapped (buf, length, write, t, interpolationEnabled, g, x, y, kUpdatePeriod);
+            RunWrapped (buf, length, write, { taps.delays[k], taps.gainsA[k], taps.gainsB[k] }, interpolationEnabled, g, x, y, kUpdatePeriod);
         }
 
         write += kUpdatePeriod;
@@ -225,12 +237,11 @@ void ModulatedAllpass::ProcessWholeRuns (const double* input, double* out, int r
             write -= length;
     }
 
-    const auto& last = taps[static_cast<size_t> (runs - 1)];
-    phase = ph;
+    const auto last = static_cast<size_t> (runs - 1);
     writeIndex = write;
-    delayA = last.delayA;
-    gainA = last.gainA;
-    gainB = last.gainB;
+    delayA = taps.delays[last];
+    gainA = taps.gainsA[last];
+    gainB = taps.gainsB[last];
     samplesSinceUpdate = kUpdatePeriod;
 }
 

@@ -1,6 +1,9 @@
 #include "CloudSeedModulatedDelay.h"
 
 #include "CloudSeedFastSin.h"
+#include "CloudSeedRunTaps.h"
+
+#include "dsp/WideVectors.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,12 +37,16 @@ namespace
         double gainA, gainB;
     };
 
+    // Kept inside the buffer so a too long delay or a too deep sweep reads valid samples: the
+    // second read position trails the first by one, and neither may meet the write position.
+    double SweptDelay (double sine, double modAmount, double sampleDelay, double longest) noexcept
+    {
+        return std::clamp (sampleDelay + modAmount * sine, 0.0, longest);
+    }
+
     Taps TapsAt (double phase, double modAmount, int sampleDelay, int bufferLength) noexcept
     {
-        // Kept inside the buffer so a too long delay or a too deep sweep reads valid samples:
-        // the second read position trails the first by one, and neither may meet the write
-        // position.
-        const double d = std::clamp (sampleDelay + modAmount * FastSin::Get (phase), 0.0, static_cast<double> (bufferLength - 2));
+        const double d = SweptDelay (FastSin::Get (phase), modAmount, sampleDelay, bufferLength - 2);
         const int k = static_cast<int> (d);
         const double f = d - k;
         return { k, 1.0 - f, f };
@@ -48,15 +55,17 @@ namespace
     // One whole run whose reads (a[0..7], b = a - 1) lie apart from its writes (w[0..7]),
     // from its input and from its output: the arithmetic of the per-sample path, free to take
     // several samples at once.
-    void RunInPlace (const double* __restrict a, double* __restrict w, const double* __restrict x, double* __restrict y,
-                     const Taps& taps) noexcept
+    void RunInPlace (const double* a, double* w, const double* x, double* y, double gainA, double gainB) noexcept
     {
-        const double gainA = taps.gainA, gainB = taps.gainB;
+        using namespace velvra::wide;
+        const auto ga = VELVRA_SPLAT_FOUR (gainA), gb = VELVRA_SPLAT_FOUR (gainB);
 
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; i += 4)
         {
-            w[i] = x[i];
-            y[i] = a[i] * gainA + a[i - 1] * gainB;
+            const FourDoubles in = VELVRA_LOAD_FOUR (x + i);
+            const FourDoubles out = VELVRA_LOAD_FOUR (a + i) * ga + VELVRA_LOAD_FOUR (a + i - 1) * gb;
+            VELVRA_STORE_FOUR (w + i, in);
+            VELVRA_STORE_FOUR (y + i, out);
         }
     }
 
@@ -131,53 +140,43 @@ void ModulatedDelay::RunWrapped (const double* input, double* out, int numSample
 }
 
 // Runs of kUpdatePeriod samples, each after an update, as Update and RunWrapped would do them:
-// the taps of every run first (the phase walk is the only chain from run to run), then the
-// runs. A run clear of the buffer's end (and of its own writes) takes the straight path.
-void ModulatedDelay::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
+// the taps of every run first, each step in its own loop over the runs (the phase walk is the
+// only chain from run to run, so the other loops take several runs at once), then the runs. A
+// run clear of the buffer's end (and of its own writes) takes the straight path.
+VELVRA_WIDE_VECTORS void ModulatedDelay::ProcessWholeRuns (const double* input, double* out, int runs) noexcept
 {
-    constexpr int maxRuns = kMaxChunkSize / kUpdatePeriod;
-    std::array<double, maxRuns> phases;
-    std::array<Taps, maxRuns> taps;
-    jassert (runs <= maxRuns);
+    static_assert (RunTaps::kRunLength == kUpdatePeriod);
+    jassert (runs <= RunTaps::kMaxRuns);
 
-    double ph = phase;
-    const double increment = modRate * kUpdatePeriod;
-
-    for (int r = 0; r < runs; ++r)
-        phases[static_cast<size_t> (r)] = ph = FastSin::AdvancePhase (ph, increment);
-
-    int shortest = bufferLength, longest = 0;
-
-    for (int r = 0; r < runs; ++r)
-    {
-        auto& t = taps[static_cast<size_t> (r)];
-        t = TapsAt (phases[static_cast<size_t> (r)], modAmount, sampleDelay, bufferLength);
-        shortest = std::min (shortest, t.delay);
-        longest = std::max (longest, t.delay);
-    }
-
+    const double amount = modAmount;
+    const double base = sampleDelay;
+    const double longestDelay = bufferLength - 2;
+    RunTaps taps;
+    taps.Compute (phase, modRate * kUpdatePeriod, runs, bufferLength,
+                  [=] (double sine) { return SweptDelay (sine, amount, base, longestDelay); });
     // The reads stay clear of the run's own writes when every delay is at least a run long
     // and leaves a run of room before the writes come round again.
     const int numSamples = runs * kUpdatePeriod;
     const int length = bufferLength;
-    const bool apart = shortest >= kUpdatePeriod && longest < length - kUpdatePeriod
+    const bool apart = taps.shortest >= kUpdatePeriod && taps.longest < length - kUpdatePeriod
                        && Apart (input, numSamples, out, numSamples) && Apart (input, numSamples, buffer.data(), length);
     double* buf = buffer.data();
     int write = writeIndex;
 
     for (int r = 0; r < runs; ++r)
     {
-        const auto& t = taps[static_cast<size_t> (r)];
+        const auto k = static_cast<size_t> (r);
+        const double gA = taps.gainsA[k], gB = taps.gainsB[k];
         const double* x = input + r * kUpdatePeriod;
         double* y = out + r * kUpdatePeriod;
-        int readA = write - t.delay;
+        int readA = write - taps.delays[k];
 
         if (readA < 0)
             readA += length;
 
         if (apart && readA >= 1 && readA <= length - kUpdatePeriod && write <= length - kUpdatePeriod)
         {
-            RunInPlace (buf + readA, buf + write, x, y, t);
+            RunInPlace (buf + readA, buf + write, x, y, gA, gB);
         }
         else
         {
@@ -185,19 +184,18 @@ void ModulatedDelay::ProcessWholeRuns (const double* input, double* out, int run
             {
                 buf[Wrap (write + i)] = x[i];
                 const int a = Wrap (readA + i);
-                y[i] = buf[a] * t.gainA + buf[a == 0 ? length - 1 : a - 1] * t.gainB;
+                y[i] = buf[a] * gA + buf[a == 0 ? length - 1 : a - 1] * gB;
             }
         }
 
         write = Wrap (write + kUpdatePeriod);
     }
 
-    const auto& last = taps[static_cast<size_t> (runs - 1)];
-    phase = ph;
-    gainA = last.gainA;
-    gainB = last.gainB;
+    const auto last = static_cast<size_t> (runs - 1);
+    gainA = taps.gainsA[last];
+    gainB = taps.gainsB[last];
     writeIndex = write;
-    SetReadIndices (last.delay);
+    SetReadIndices (taps.delays[last]);
     samplesSinceUpdate = kUpdatePeriod;
 }
 

@@ -2,6 +2,8 @@
 
 #include "AudioLibShaRandom.h"
 
+#include "dsp/WideVectors.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,7 +124,7 @@ void MultitapDiffuser::Process (const double* input, int numSamples) noexcept
 }
 
 // Adds tapGain × the buffer read downwards from `start` (wrapping below 0) to the output.
-void MultitapDiffuser::AddTap (int start, double tapGain, int numSamples) noexcept
+VELVRA_WIDE_VECTORS void MultitapDiffuser::AddTap (int start, double tapGain, int numSamples) noexcept
 {
     double* y = output.data();
     const double* x = buffer.data();
