@@ -8,32 +8,22 @@ namespace velvra
 {
 namespace
 {
-enum StyleIndex
-{
-    digital = 0,
-    studioTape = 1,
-    oldTape = 2,
-    tube = 3,
-    loFi = 4
-};
+constexpr int digital = digitalStyle;
+constexpr int studioTape = studioTapeStyle;
+constexpr int oldTape = oldTapeStyle;
+constexpr int tube = tubeStyle;
+constexpr int loFi = loFiStyle;
 
 // Saturation drive per style at full saturation (k = 1) is base × 0.6.
 constexpr std::array<double, kNumDelayStyles> kDriveBase { 0.0, 8.0, 14.0, 10.0, 12.0 };
 constexpr double kDriveScale = 0.6;
 constexpr float kMinDrive = 1.0e-6f;
 
-constexpr float kLoFiSteps = 131072.0f; // 2^17 quantisation steps per unit
 constexpr float kFeedbackPeak = 0.95f;
 constexpr int kPeakSearchPoints = 1024;
 constexpr int kMakeupReferenceIndex = 30;
 constexpr int kMakeupSineLength = 512;
 constexpr double kMakeupSineAmplitude = 0.3;
-
-// Rounds half away from zero onto the 2^-17 grid; v is already in steps.
-float quantiseSteps (float v) noexcept
-{
-    return std::trunc (v + std::copysign (0.49999997f, v)) / kLoFiSteps;
-}
 
 double saturationIndexToK (int index) noexcept
 {
@@ -94,15 +84,11 @@ void DelayStyleTables::prepare (double sampleRate)
 
     styles = {};
     styles[studioTape].stages = { highShelf (12000.0, -2.0, sr), peak (250.0, 1.5, 0.8, sr) };
-    styles[studioTape].numStages = 2;
     styles[oldTape].stages = { highShelf (8000.0, -4.0, sr), peak (225.0, 2.0, 0.8, sr), peak (4000.0, -1.5, 1.0, sr) };
-    styles[oldTape].numStages = 3;
     styles[tube].stages = { lowShelf (200.0, 2.0, sr), peak (2500.0, 1.5, 1.0, sr) };
-    styles[tube].numStages = 2;
     // α = sin ω / 1.414 for both Lo-Fi sections, i.e. Q = 0.707.
     styles[loFi].stages = { highPass (300.0, 0.707, sr), lowPass (3000.0, 0.707, sr) };
-    styles[loFi].numStages = 2;
-
+    
     for (int s = 0; s < kNumDelayStyles; ++s)
     {
         auto& style = styles[static_cast<size_t> (s)];
@@ -114,7 +100,7 @@ void DelayStyleTables::prepare (double sampleRate)
         {
             const double omega = std::numbers::pi * j / (kPeakSearchPoints - 1);
             double magnitude = 1.0;
-            for (int i = 0; i < style.numStages; ++i)
+            for (int i = 0; i < kStyleStages[static_cast<size_t> (s)]; ++i)
             {
                 const auto m = magnitudeSquared (style.stages[static_cast<size_t> (i)], omega);
                 if (m.denominatorSquared > 1.0e-30)
@@ -142,13 +128,6 @@ void DelayStyleTables::prepare (double sampleRate)
     c3k = static_cast<float> (1.0 - std::exp (-twoPiOverSr * 3000.0));
     h300 = static_cast<float> (std::clamp (1.0 - twoPiOverSr * 300.0, 0.0, 0.9999));
     wobbleIncrement = static_cast<float> (0.7 / sr);
-}
-
-float DelayStyleTables::runCascade (const Style& style, std::array<BiquadState, kMaxStyleStages>& memories, float x) noexcept
-{
-    for (int i = 0; i < style.numStages; ++i)
-        x = processBiquad (style.stages[static_cast<size_t> (i)], memories[static_cast<size_t> (i)], x);
-    return x;
 }
 
 float DelayStyleTables::saturate (int style, float p, float drive) noexcept
@@ -180,56 +159,81 @@ float DelayStyleTables::saturate (int style, float p, float drive) noexcept
     }
 }
 
+template <int StyleIndex, bool Saturating>
+void DelayStyleTables::outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    constexpr auto kNumStages = static_cast<size_t> (kStyleStages[StyleIndex]);
+    const auto& table = styles[StyleIndex];
+    std::array<BiquadCoefficients, kNumStages> stages;
+    std::array<BiquadState, kNumStages> memories;
+    for (size_t i = 0; i < kNumStages; ++i)
+    {
+        stages[i] = table.stages[i];
+        memories[i] = state.outputCascade[i];
+    }
+    const float drive = saturation.drive[StyleIndex];
+    const float makeupGain = table.makeup[static_cast<size_t> (saturation.satIndex)];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float f = samples[n];
+        float p = f;
+        for (size_t i = 0; i < kNumStages; ++i)
+            p = processBiquad (stages[i], memories[i], p);
+
+        float s = p;
+        if constexpr (Saturating)
+            s = saturate (StyleIndex, p, drive) * makeupGain;
+        samples[n] = 0.5f * f + 0.5f * s;
+    }
+
+    for (size_t i = 0; i < kNumStages; ++i)
+        state.outputCascade[i] = memories[i];
+}
+
+template <int StyleIndex>
+void DelayStyleTables::outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    if (saturation.amount > 0.0f)
+        outputRun<StyleIndex, true> (state, samples, numSamples, saturation);
+    else
+        outputRun<StyleIndex, false> (state, samples, numSamples, saturation);
+}
+
+void DelayStyleTables::styleOutputBlock (DelayStyleState& state, int style, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    switch (style)
+    {
+        case studioTape: outputRun<studioTape> (state, samples, numSamples, saturation); break;
+        case oldTape:    outputRun<oldTape> (state, samples, numSamples, saturation); break;
+        case tube:       outputRun<tube> (state, samples, numSamples, saturation); break;
+        case loFi:       outputRun<loFi> (state, samples, numSamples, saturation); break;
+        default:         break;
+    }
+}
+
 float DelayStyleTables::styleOutput (DelayStyleState& state, int style, float f, const DelaySaturation& saturation) const noexcept
 {
-    if (! isColoured (style))
-        return f;
-
-    const auto& table = styles[static_cast<size_t> (style)];
-    const float p = runCascade (table, state.outputCascade, f);
-    const float s = saturation.amount > 0.0f
-                        ? saturate (style, p, saturation.drive[static_cast<size_t> (style)]) * table.makeup[static_cast<size_t> (saturation.satIndex)]
-                        : p;
-    return 0.5f * f + 0.5f * s;
+    styleOutputBlock (state, style, &f, 1, saturation);
+    return f;
 }
 
 float DelayStyleTables::styleFeedback (DelayStyleState& state, int style, float w) const noexcept
 {
-    if (! isColoured (style))
-        return w;
-
-    const auto& table = styles[static_cast<size_t> (style)];
-    const float q = runCascade (table, state.feedbackCascade, w) * table.feedbackGain;
+    const auto once = [&] (auto feedback)
+    {
+        const float out = feedback (w);
+        feedback.save (state);
+        return out;
+    };
 
     switch (style)
     {
-        case studioTape:
-            state.styleLp = c10k * q + (1.0f - c10k) * state.styleLp;
-            return state.styleLp;
-
-        case oldTape:
-        {
-            state.styleLp = c5k * q + (1.0f - c5k) * state.styleLp;
-            const float out = state.styleLp * (1.0f + 0.02f * std::sin (2.0f * std::numbers::pi_v<float> * state.wobblePhase));
-            state.wobblePhase += wobbleIncrement;
-            if (state.wobblePhase >= 1.0f)
-                state.wobblePhase -= 1.0f;
-            return out;
-        }
-
-        case loFi:
-        {
-            const float h = h300 * state.loFiY1 + (q - state.loFiX1);
-            state.loFiX1 = q + 1.0e-25f;
-            state.loFiY1 = h + 1.0e-25f;
-            state.styleLp = c3k * h + (1.0f - c3k) * state.styleLp;
-            state.noiseState = state.noiseState * 1664525u + 1013904223u;
-            const float r = static_cast<float> (state.noiseState * 0x1p-32) - 0.5f;
-            return quantiseSteps ((state.styleLp + r * 0.2f * std::abs (state.styleLp)) * kLoFiSteps);
-        }
-
-        default: // tube
-            return q;
+        case studioTape: return once (Feedback<studioTape> (*this, state));
+        case oldTape:    return once (Feedback<oldTape> (*this, state));
+        case tube:       return once (Feedback<tube> (*this, state));
+        case loFi:       return once (Feedback<loFi> (*this, state));
+        default:         return w;
     }
 }
 

@@ -1,11 +1,13 @@
 // DelayStyleTables: the character of a delay tap ("style"): 0 Digital, 1 Studio Tape, 2 Old Tape,
 // 3 Tube, 4 Lo-Fi. Per style it holds a fixed biquad cascade, the feedback normalisation gain
 // that keeps the cascade's peak at 0.95, a 101-entry saturation makeup table, and the fixed
-// one-pole coefficients of the feedback treatments.
+// one-pole coefficients of the feedback treatments. Feedback<Style> is the feedback treatment of
+// one style with its coefficients and memories copied into the object, for sample loops that
+// run a whole block through one tap.
 //
 // Ownership and threads: the multi-tap delay owns one instance and rebuilds it in its preparation
-// (prepare allocates nothing but is not meant for the audio thread). styleOutput and
-// styleFeedback run on the audio thread per sample: noexcept, no allocation, no lock. They only
+// (prepare allocates nothing but is not meant for the audio thread). styleOutput, styleOutputBlock,
+// styleFeedback and Feedback run on the audio thread: noexcept, no allocation, no lock. They only
 // read the tables; the per-tap memories live in a DelayStyleState kept by each tap. Any style
 // number outside 1..4 behaves as Digital (the sample passes unchanged).
 #pragma once
@@ -13,13 +15,27 @@
 #include "dsp/CookbookBiquad.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace velvra
 {
 inline constexpr int kNumDelayStyles = 5;
 inline constexpr int kMaxStyleStages = 3;
 inline constexpr int kNumMakeupEntries = 101; // saturation index 0..100
+inline constexpr float kLoFiSteps = 131072.0f; // 2^17 quantisation steps per unit
+
+// Style numbers, and the biquad sections of each style's cascade.
+enum DelayStyle
+{
+    digitalStyle = 0,
+    studioTapeStyle = 1,
+    oldTapeStyle = 2,
+    tubeStyle = 3,
+    loFiStyle = 4
+};
+inline constexpr std::array<int, kNumDelayStyles> kStyleStages { 0, 2, 3, 2, 2 };
 
 // Per-tap style memories. Zero at construction (noise state 12345); style changes and
 // preparation leave them alone, so a new style continues from what the old one left.
@@ -50,8 +66,98 @@ public:
     // The coloured, saturated output of a tap before its level: 0.5·f + 0.5·S.
     float styleOutput (DelayStyleState& state, int style, float f, const DelaySaturation& saturation) const noexcept;
 
+    // styleOutput over numSamples samples in place.
+    void styleOutputBlock (DelayStyleState& state, int style, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
+
     // The feedback-path signal of a tap before the feedback amount and the ±0.95 clamp.
     float styleFeedback (DelayStyleState& state, int style, float w) const noexcept;
+
+    // Rounds half away from zero onto the 2^-17 grid; v is already in steps.
+    static float quantiseSteps (float v) noexcept { return std::trunc (v + std::copysign (0.49999997f, v)) / kLoFiSteps; }
+
+    // styleFeedback of one coloured style (1..4), one sample per call. Construct it from the tap's
+    // memories before a run of samples and save them back after it.
+    template <int StyleIndex>
+    class Feedback
+    {
+    public:
+        static_assert (StyleIndex >= studioTapeStyle && StyleIndex <= loFiStyle);
+
+        Feedback (const DelayStyleTables& tables, const DelayStyleState& state) noexcept
+            : gain (tables.styles[StyleIndex].feedbackGain),
+              lpCoeff (StyleIndex == studioTapeStyle ? tables.c10k : StyleIndex == oldTapeStyle ? tables.c5k : tables.c3k),
+              h300 (tables.h300),
+              wobbleIncrement (tables.wobbleIncrement),
+              styleLp (state.styleLp),
+              loFiX1 (state.loFiX1),
+              loFiY1 (state.loFiY1),
+              wobblePhase (state.wobblePhase),
+              noiseState (state.noiseState)
+        {
+            for (size_t i = 0; i < kNumStages; ++i)
+            {
+                stages[i] = tables.styles[StyleIndex].stages[i];
+                memories[i] = state.feedbackCascade[i];
+            }
+        }
+
+        float operator() (float w) noexcept
+        {
+            float q = w;
+            for (size_t i = 0; i < kNumStages; ++i)
+                q = processBiquad (stages[i], memories[i], q);
+            q *= gain;
+
+            if constexpr (StyleIndex == studioTapeStyle)
+            {
+                styleLp = lpCoeff * q + (1.0f - lpCoeff) * styleLp;
+                return styleLp;
+            }
+            else if constexpr (StyleIndex == oldTapeStyle)
+            {
+                styleLp = lpCoeff * q + (1.0f - lpCoeff) * styleLp;
+                const float out = styleLp * (1.0f + 0.02f * std::sin (2.0f * std::numbers::pi_v<float> * wobblePhase));
+                wobblePhase += wobbleIncrement;
+                if (wobblePhase >= 1.0f)
+                    wobblePhase -= 1.0f;
+                return out;
+            }
+            else if constexpr (StyleIndex == loFiStyle)
+            {
+                const float h = h300 * loFiY1 + (q - loFiX1);
+                loFiX1 = q + 1.0e-25f;
+                loFiY1 = h + 1.0e-25f;
+                styleLp = lpCoeff * h + (1.0f - lpCoeff) * styleLp;
+                noiseState = noiseState * 1664525u + 1013904223u;
+                const float r = static_cast<float> (noiseState * 0x1p-32) - 0.5f;
+                return quantiseSteps ((styleLp + r * 0.2f * std::abs (styleLp)) * kLoFiSteps);
+            }
+            else // tube
+            {
+                return q;
+            }
+        }
+
+        void save (DelayStyleState& state) const noexcept
+        {
+            for (size_t i = 0; i < kNumStages; ++i)
+                state.feedbackCascade[i] = memories[i];
+            state.styleLp = styleLp;
+            state.loFiX1 = loFiX1;
+            state.loFiY1 = loFiY1;
+            state.wobblePhase = wobblePhase;
+            state.noiseState = noiseState;
+        }
+
+    private:
+        static constexpr auto kNumStages = static_cast<size_t> (kStyleStages[StyleIndex]);
+
+        std::array<BiquadCoefficients, kNumStages> stages;
+        std::array<BiquadState, kNumStages> memories;
+        float gain, lpCoeff, h300, wobbleIncrement;
+        float styleLp, loFiX1, loFiY1, wobblePhase;
+        std::uint32_t noiseState;
+    };
 
     // The style's saturation curve S of an equalised sample p, before makeup.
     static float saturate (int style, float p, float drive) noexcept;
@@ -63,13 +169,16 @@ private:
     struct Style
     {
         std::array<BiquadCoefficients, kMaxStyleStages> stages {};
-        int numStages = 0;
         float feedbackGain = 1.0f;
         std::array<float, kNumMakeupEntries> makeup {};
     };
 
     static bool isColoured (int style) noexcept { return style >= 1 && style < kNumDelayStyles; }
-    static float runCascade (const Style& style, std::array<BiquadState, kMaxStyleStages>& memories, float x) noexcept;
+
+    template <int StyleIndex, bool Saturating>
+    void outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
+    template <int StyleIndex>
+    void outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
 
     std::array<Style, kNumDelayStyles> styles {};
     float c10k = 1.0f, c5k = 1.0f, c3k = 1.0f, h300 = 0.0f;
