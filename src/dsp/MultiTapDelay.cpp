@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace velvra
 {
@@ -48,6 +50,20 @@ struct LineFeedback<digitalStyle>
 {
     using Type = PlainFeedback;
 };
+
+// Calls visit with the style number as a compile-time constant; anything not coloured is Digital.
+template <typename Visit>
+void withLineStyle (int style, Visit&& visit) noexcept
+{
+    switch (style)
+    {
+        case studioTapeStyle: visit (std::integral_constant<int, studioTapeStyle> {}); break;
+        case oldTapeStyle:    visit (std::integral_constant<int, oldTapeStyle> {}); break;
+        case tubeStyle:       visit (std::integral_constant<int, tubeStyle> {}); break;
+        case loFiStyle:       visit (std::integral_constant<int, loFiStyle> {}); break;
+        default:              visit (std::integral_constant<int, digitalStyle> {}); break;
+    }
+}
 
 // Equal-power pan for a position p in [-1, 1] (left .. right).
 void setPan (DelayTap& tap, float position) noexcept
@@ -300,23 +316,85 @@ void MultiTapDelay::renderLineInStyle (DelayTap& tap, const float* lineDelays, f
 
 void MultiTapDelay::renderLine (size_t tapIndex, const TapBlock& block, int numSamples) noexcept
 {
-    auto& tap = taps[tapIndex];
-    const float* lineDelays = delays[tapIndex].data();
-    float* plain = filtered[tapIndex].data();
-
-    switch (block.coloured ? block.style : digitalStyle)
-    {
-        case studioTapeStyle: renderLineInStyle<studioTapeStyle> (tap, lineDelays, plain, numSamples); break;
-        case oldTapeStyle:    renderLineInStyle<oldTapeStyle> (tap, lineDelays, plain, numSamples); break;
-        case tubeStyle:       renderLineInStyle<tubeStyle> (tap, lineDelays, plain, numSamples); break;
-        case loFiStyle:       renderLineInStyle<loFiStyle> (tap, lineDelays, plain, numSamples); break;
-        default:              renderLineInStyle<digitalStyle> (tap, lineDelays, plain, numSamples); break;
-    }
+    withLineStyle (block.coloured ? block.style : digitalStyle, [&] (auto style)
+                   { renderLineInStyle<decltype (style)::value> (taps[tapIndex], delays[tapIndex].data(), filtered[tapIndex].data(), numSamples); });
 }
 
-// PING PONG: the lines feed each other, so both advance together sample by sample. Both
-// inputs use the feedback left by the previous sample.
+// The reads, filters and feedback treatment of a line over a chunk whose reads all lie before
+// it, so nothing is written: the writes follow once the other line's feedback is known.
+template <int StyleIndex>
+void MultiTapDelay::readLineInStyle (DelayTap& tap, const float* lineDelays, float* plain, float* fed, int numSamples) noexcept
+{
+    const float* line = tap.buffer.data();
+    const int mask = tap.mask;
+    const float feedback = tap.feedback;
+    int write = tap.writeIndex;
+    auto filters = tap.filters;
+    typename LineFeedback<StyleIndex>::Type treatment (styleTables, tap.style);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float w = filters.process (DelayTap::readBehind (line, mask, write, lineDelays[n]));
+        plain[n] = w;
+        fed[n] = feedbackFrom (treatment (w), feedback);
+        write = (write + 1) & mask;
+    }
+
+    treatment.save (tap.style);
+    tap.filters = filters;
+}
+
+// True when every read of both lines in the chunk lies at least the chunk's length behind.
+bool MultiTapDelay::readsOnlyEarlierChunks (int numSamples) const noexcept
+{
+    float shortest = std::numeric_limits<float>::max();
+    for (const auto& lineDelays : delays)
+        for (int n = 0; n < numSamples; ++n)
+            shortest = std::min (shortest, lineDelays[static_cast<size_t> (n)]);
+    return shortest >= static_cast<float> (numSamples);
+}
+
+// PING PONG: the shorter line takes the input and each line takes the other's feedback. Both
+// inputs use the feedback left by the previous sample. When the lines read only behind the
+// chunk, each line runs alone and the crossed writes follow; otherwise both advance together.
 void MultiTapDelay::renderLinesCrossed (const BlockSettings& settings, int numSamples) noexcept
+{
+    if (! readsOnlyEarlierChunks (numSamples))
+    {
+        renderLinesCrossedBySample (settings, numSamples);
+        return;
+    }
+
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        const auto& block = settings.taps[t];
+        withLineStyle (block.coloured ? block.style : digitalStyle, [&] (auto style)
+                       { readLineInStyle<decltype (style)::value> (taps[t], delays[t].data(), filtered[t].data(), fedBack[t].data(), numSamples); });
+    }
+
+    const auto source = static_cast<size_t> (settings.inputTap);
+    const auto other = 1 - source;
+    auto& from = taps[source];
+    auto& to = taps[other];
+    const float* fromFed = fedBack[source].data();
+    const float* toFed = fedBack[other].data();
+    float fromFeedback = from.feedbackSample, toFeedback = to.feedbackSample;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        from.buffer[static_cast<size_t> (from.writeIndex)] = mono[static_cast<size_t> (n)] + toFeedback;
+        to.buffer[static_cast<size_t> (to.writeIndex)] = fromFeedback;
+        from.writeIndex = (from.writeIndex + 1) & from.mask;
+        to.writeIndex = (to.writeIndex + 1) & to.mask;
+        fromFeedback = fromFed[n];
+        toFeedback = toFed[n];
+    }
+
+    from.feedbackSample = fromFeedback;
+    to.feedbackSample = toFeedback;
+}
+
+void MultiTapDelay::renderLinesCrossedBySample (const BlockSettings& settings, int numSamples) noexcept
 {
     const auto source = static_cast<size_t> (settings.inputTap);
     const auto other = 1 - source;

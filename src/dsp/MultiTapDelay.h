@@ -113,7 +113,11 @@ private:
     void renderLine (size_t tapIndex, const TapBlock& block, int numSamples) noexcept;
     template <int StyleIndex>
     void renderLineInStyle (DelayTap& tap, const float* delays, float* filtered, int numSamples) noexcept;
+    template <int StyleIndex>
+    void readLineInStyle (DelayTap& tap, const float* delays, float* filtered, float* fedBack, int numSamples) noexcept;
+    bool readsOnlyEarlierChunks (int numSamples) const noexcept;
     void renderLinesCrossed (const BlockSettings& settings, int numSamples) noexcept;
+    void renderLinesCrossedBySample (const BlockSettings& settings, int numSamples) noexcept;
     void renderOutput (size_t tapIndex, const BlockSettings& settings, int numSamples) noexcept;
     void finish (juce::AudioBuffer<float>& buffer) noexcept;
 
@@ -137,6 +141,7 @@ private:
     // and its output before panning.
     Chunk mono {};
     std::array<Chunk, 2> delays {}, filtered {}, outputs {};
+    std::array<Chunk, 2> fedBack {}; // PING PONG: each line's feedback value per sample
 
     MicroshiftWidener widener;
 };
