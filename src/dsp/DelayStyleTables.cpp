@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+
+#if defined(__GNUC__)
+    #include "dsp/RoundedCosine.h"
+#endif
 
 namespace velvra
 {
@@ -159,62 +164,140 @@ float DelayStyleTables::saturate (int style, float p, float drive) noexcept
     }
 }
 
-template <int StyleIndex, bool Saturating>
-void DelayStyleTables::outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
+// Both lanes' cascades, each sample's two values side by side in one vector (the upper lanes
+// idle at zero).
+void DelayStyleTables::equalisePair (const std::array<OutputLane, 2>& lanes, int numSamples) const noexcept
 {
-    constexpr auto kNumStages = static_cast<size_t> (kStyleStages[StyleIndex]);
-    const auto& table = styles[StyleIndex];
-    std::array<BiquadCoefficients, kNumStages> stages;
-    std::array<BiquadState, kNumStages> memories;
-    for (size_t i = 0; i < kNumStages; ++i)
+    const auto sectionOf = [this] (const OutputLane& lane, size_t k, BiquadState& memories)
     {
-        stages[i] = table.stages[i];
-        memories[i] = state.outputCascade[i];
+        const bool real = isColoured (lane.style) && k < static_cast<size_t> (kStyleStages[static_cast<size_t> (lane.style)]);
+        memories = real ? lane.state->outputCascade[k] : BiquadState {};
+        return real ? styles[static_cast<size_t> (lane.style)].stages[k] : BiquadCoefficients {};
+    };
+
+#if defined(__GNUC__)
+    struct Section
+    {
+        FourFloats b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, x1 {}, x2 {}, y1 {}, y2 {};
+    };
+    std::array<Section, kMaxStyleStages> sections;
+
+    for (size_t k = 0; k < sections.size(); ++k)
+    {
+        auto& section = sections[k];
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            BiquadState m;
+            const auto c = sectionOf (lanes[static_cast<size_t> (lane)], k, m);
+            section.b0[lane] = c.b0, section.b1[lane] = c.b1, section.b2[lane] = c.b2, section.a1[lane] = c.a1, section.a2[lane] = c.a2;
+            section.x1[lane] = m.x1, section.x2[lane] = m.x2, section.y1[lane] = m.y1, section.y2[lane] = m.y2;
+        }
     }
-    const float drive = saturation.drive[StyleIndex];
-    const float makeupGain = table.makeup[static_cast<size_t> (saturation.satIndex)];
+
+    const float* in0 = lanes[0].samples;
+    const float* in1 = lanes[1].samples;
+    float* out0 = lanes[0].scratch;
+    float* out1 = lanes[1].scratch;
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const float f = samples[n];
-        float p = f;
-        for (size_t i = 0; i < kNumStages; ++i)
-            p = processBiquad (stages[i], memories[i], p);
+        FourFloats x { in0[n], in1[n], 0.0f, 0.0f };
+        for (auto& s : sections)
+        {
+            const FourFloats y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        out0[n] = x[0];
+        out1[n] = x[1];
+    }
 
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        const auto& l = lanes[static_cast<size_t> (lane)];
+        if (! isColoured (l.style))
+            continue;
+        for (size_t k = 0; k < static_cast<size_t> (kStyleStages[static_cast<size_t> (l.style)]); ++k)
+            l.state->outputCascade[k] = { sections[k].x1[lane], sections[k].x2[lane], sections[k].y1[lane], sections[k].y2[lane] };
+    }
+#else
+    for (const auto& lane : lanes)
+    {
+        std::array<BiquadCoefficients, kMaxStyleStages> stages;
+        std::array<BiquadState, kMaxStyleStages> memories;
+        for (size_t k = 0; k < stages.size(); ++k)
+            stages[k] = sectionOf (lane, k, memories[k]);
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float x = lane.samples[n];
+            for (size_t k = 0; k < stages.size(); ++k)
+                x = processBiquad (stages[k], memories[k], x);
+            lane.scratch[n] = x;
+        }
+
+        if (isColoured (lane.style))
+            for (size_t k = 0; k < static_cast<size_t> (kStyleStages[static_cast<size_t> (lane.style)]); ++k)
+                lane.state->outputCascade[k] = memories[k];
+    }
+#endif
+}
+
+// The dry-and-saturated mix 0.5·f + 0.5·S of a lane's equalised run.
+template <int StyleIndex, bool Saturating>
+void DelayStyleTables::mixRun (float* samples, const float* equalised, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    const float drive = saturation.drive[StyleIndex];
+    const float makeupGain = styles[StyleIndex].makeup[static_cast<size_t> (saturation.satIndex)];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float p = equalised[n];
         float s = p;
         if constexpr (Saturating)
             s = saturate (StyleIndex, p, drive) * makeupGain;
-        samples[n] = 0.5f * f + 0.5f * s;
+        samples[n] = 0.5f * samples[n] + 0.5f * s;
     }
-
-    for (size_t i = 0; i < kNumStages; ++i)
-        state.outputCascade[i] = memories[i];
 }
 
-template <int StyleIndex>
-void DelayStyleTables::outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
+void DelayStyleTables::mix (const OutputLane& lane, int numSamples, const DelaySaturation& saturation) const noexcept
 {
-    if (saturation.amount > 0.0f)
-        outputRun<StyleIndex, true> (state, samples, numSamples, saturation);
-    else
-        outputRun<StyleIndex, false> (state, samples, numSamples, saturation);
-}
-
-void DelayStyleTables::styleOutputBlock (DelayStyleState& state, int style, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept
-{
-    switch (style)
+    const auto run = [&] (auto style)
     {
-        case studioTape: outputRun<studioTape> (state, samples, numSamples, saturation); break;
-        case oldTape:    outputRun<oldTape> (state, samples, numSamples, saturation); break;
-        case tube:       outputRun<tube> (state, samples, numSamples, saturation); break;
-        case loFi:       outputRun<loFi> (state, samples, numSamples, saturation); break;
+        constexpr int index = decltype (style)::value;
+        if (saturation.amount > 0.0f)
+            mixRun<index, true> (lane.samples, lane.scratch, numSamples, saturation);
+        else
+            mixRun<index, false> (lane.samples, lane.scratch, numSamples, saturation);
+    };
+
+    switch (lane.style)
+    {
+        case studioTape: run (std::integral_constant<int, studioTape> {}); break;
+        case oldTape:    run (std::integral_constant<int, oldTape> {}); break;
+        case tube:       run (std::integral_constant<int, tube> {}); break;
+        case loFi:       run (std::integral_constant<int, loFi> {}); break;
         default:         break;
     }
 }
 
+void DelayStyleTables::styleOutputPair (const std::array<OutputLane, 2>& lanes, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    if (! isColoured (lanes[0].style) && ! isColoured (lanes[1].style))
+        return;
+
+    equalisePair (lanes, numSamples);
+    for (const auto& lane : lanes)
+        mix (lane, numSamples, saturation);
+}
+
 float DelayStyleTables::styleOutput (DelayStyleState& state, int style, float f, const DelaySaturation& saturation) const noexcept
 {
-    styleOutputBlock (state, style, &f, 1, saturation);
+    float idle = 0.0f, scratch = 0.0f, idleScratch = 0.0f;
+    styleOutputPair ({ OutputLane { &state, style, &f, &scratch }, OutputLane { nullptr, digital, &idle, &idleScratch } }, 1, saturation);
     return f;
 }
 

@@ -6,7 +6,7 @@
 // run a whole block through one tap.
 //
 // Ownership and threads: the multi-tap delay owns one instance and rebuilds it in its preparation
-// (prepare allocates nothing but is not meant for the audio thread). styleOutput, styleOutputBlock,
+// (prepare allocates nothing but is not meant for the audio thread). styleOutput, styleOutputPair,
 // styleFeedback and Feedback run on the audio thread: noexcept, no allocation, no lock. They only
 // read the tables; the per-tap memories live in a DelayStyleState kept by each tap. Any style
 // number outside 1..4 behaves as Digital (the sample passes unchanged).
@@ -66,8 +66,20 @@ public:
     // The coloured, saturated output of a tap before its level: 0.5·f + 0.5·S.
     float styleOutput (DelayStyleState& state, int style, float f, const DelaySaturation& saturation) const noexcept;
 
-    // styleOutput over numSamples samples in place.
-    void styleOutputBlock (DelayStyleState& state, int style, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
+    // One tap's share of styleOutputPair: its memories and style, its samples (replaced in
+    // place) and a scratch run of the same length. A lane whose style is not coloured is left
+    // as it is, but both runs must be valid.
+    struct OutputLane
+    {
+        DelayStyleState* state = nullptr;
+        int style = 0;
+        float* samples = nullptr;
+        float* scratch = nullptr;
+    };
+
+    // styleOutput over a run of samples of two taps at once: their cascades run side by side,
+    // the style with fewer sections passing the missing ones unchanged.
+    void styleOutputPair (const std::array<OutputLane, 2>& lanes, int numSamples, const DelaySaturation& saturation) const noexcept;
 
     // The feedback-path signal of a tap before the feedback amount and the ±0.95 clamp.
     float styleFeedback (DelayStyleState& state, int style, float w) const noexcept;
@@ -175,10 +187,10 @@ private:
 
     static bool isColoured (int style) noexcept { return style >= 1 && style < kNumDelayStyles; }
 
+    void equalisePair (const std::array<OutputLane, 2>& lanes, int numSamples) const noexcept;
     template <int StyleIndex, bool Saturating>
-    void outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
-    template <int StyleIndex>
-    void outputRun (DelayStyleState& state, float* samples, int numSamples, const DelaySaturation& saturation) const noexcept;
+    void mixRun (float* samples, const float* equalised, int numSamples, const DelaySaturation& saturation) const noexcept;
+    void mix (const OutputLane& lane, int numSamples, const DelaySaturation& saturation) const noexcept;
 
     std::array<Style, kNumDelayStyles> styles {};
     float c10k = 1.0f, c5k = 1.0f, c3k = 1.0f, h300 = 0.0f;

@@ -420,23 +420,29 @@ void MultiTapDelay::renderLinesCrossedBySample (const BlockSettings& settings, i
     }
 }
 
-// A tap's output before panning: its plain filtered signal, decorrelated for tap 2 outside
-// SINGLE, coloured and saturated by its style, times its level.
-void MultiTapDelay::renderOutput (size_t tapIndex, const BlockSettings& settings, int numSamples) noexcept
+// The taps' outputs before panning: their plain filtered signals, tap 2's decorrelated outside
+// SINGLE, coloured and saturated by their styles, times their levels.
+void MultiTapDelay::renderOutputs (const BlockSettings& settings, int numSamples) noexcept
 {
-    const auto& block = settings.taps[tapIndex];
-    auto& tap = taps[tapIndex];
-    float* out = outputs[tapIndex].data();
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        std::copy_n (filtered[t].data(), numSamples, outputs[t].data());
+        if (settings.taps[t].decorrelate)
+            decorrelator.process (outputs[t].data(), numSamples);
+    }
 
-    std::copy_n (filtered[tapIndex].data(), numSamples, out);
-    if (block.decorrelate)
-        decorrelator.process (out, numSamples);
-    if (block.coloured)
-        styleTables.styleOutputBlock (tap.style, block.style, out, numSamples, settings.saturation);
+    std::array<DelayStyleTables::OutputLane, 2> lanes;
+    for (size_t t = 0; t < taps.size(); ++t)
+        lanes[t] = { &taps[t].style, settings.taps[t].coloured ? settings.taps[t].style : digitalStyle, outputs[t].data(), filtered[t].data() };
+    styleTables.styleOutputPair (lanes, numSamples, settings.saturation);
 
-    const float level = tap.level;
-    for (int n = 0; n < numSamples; ++n)
-        out[n] *= level;
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        const float level = taps[t].level;
+        float* out = outputs[t].data();
+        for (int n = 0; n < numSamples; ++n)
+            out[n] *= level;
+    }
 }
 
 void MultiTapDelay::renderChunk (const float* left, const float* right, int numSamples, const BlockSettings& settings) noexcept
@@ -457,8 +463,7 @@ void MultiTapDelay::renderChunk (const float* left, const float* right, int numS
         renderLine (1, settings.taps[1], numSamples);
     }
 
-    for (size_t t = 0; t < taps.size(); ++t)
-        renderOutput (t, settings, numSamples);
+    renderOutputs (settings, numSamples);
 }
 
 bool MultiTapDelay::canRender (const juce::AudioBuffer<float>& buffer) const noexcept

@@ -118,7 +118,7 @@ private:
     bool readsOnlyEarlierChunks (int numSamples) const noexcept;
     void renderLinesCrossed (const BlockSettings& settings, int numSamples) noexcept;
     void renderLinesCrossedBySample (const BlockSettings& settings, int numSamples) noexcept;
-    void renderOutput (size_t tapIndex, const BlockSettings& settings, int numSamples) noexcept;
+    void renderOutputs (const BlockSettings& settings, int numSamples) noexcept;
     void finish (juce::AudioBuffer<float>& buffer) noexcept;
 
     std::array<DelayTap, 2> taps;
