@@ -305,6 +305,7 @@ float DelayStyleTables::styleFeedback (DelayStyleState& state, int style, float 
 {
     const auto once = [&] (auto feedback)
     {
+        feedback.begin (1);
         const float out = feedback (w);
         feedback.save (state);
         return out;

@@ -14,6 +14,7 @@
 
 #include "dsp/CookbookBiquad.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,7 @@ inline constexpr int kNumDelayStyles = 5;
 inline constexpr int kMaxStyleStages = 3;
 inline constexpr int kNumMakeupEntries = 101; // saturation index 0..100
 inline constexpr float kLoFiSteps = 131072.0f; // 2^17 quantisation steps per unit
+inline constexpr int kMaxFeedbackRun = 256;    // samples per Feedback::begin
 
 // Style numbers, and the biquad sections of each style's cascade.
 enum DelayStyle
@@ -87,8 +89,10 @@ public:
     // Rounds half away from zero onto the 2^-17 grid; v is already in steps.
     static float quantiseSteps (float v) noexcept { return std::trunc (v + std::copysign (0.49999997f, v)) / kLoFiSteps; }
 
-    // styleFeedback of one coloured style (1..4), one sample per call. Construct it from the tap's
-    // memories before a run of samples and save them back after it.
+    // styleFeedback of one coloured style (1..4). Construct it from the tap's memories, call
+    // begin with the length of a run (at most kMaxFeedbackRun), then once per sample of the run,
+    // and save the memories back after it. Old Tape works out the run's wobble in begin, so the
+    // sine calls stay out of the caller's sample loop.
     template <int StyleIndex>
     class Feedback
     {
@@ -113,6 +117,22 @@ public:
             }
         }
 
+        void begin (int numSamples) noexcept
+        {
+            if constexpr (StyleIndex == oldTapeStyle)
+            {
+                const auto count = static_cast<size_t> (std::clamp (numSamples, 0, kMaxFeedbackRun));
+                for (size_t n = 0; n < count; ++n)
+                {
+                    wobble[n] = 1.0f + 0.02f * std::sin (2.0f * std::numbers::pi_v<float> * wobblePhase);
+                    wobblePhase += wobbleIncrement;
+                    if (wobblePhase >= 1.0f)
+                        wobblePhase -= 1.0f;
+                }
+                nextWobble = 0;
+            }
+        }
+
         float operator() (float w) noexcept
         {
             float q = w;
@@ -128,11 +148,7 @@ public:
             else if constexpr (StyleIndex == oldTapeStyle)
             {
                 styleLp = lpCoeff * q + (1.0f - lpCoeff) * styleLp;
-                const float out = styleLp * (1.0f + 0.02f * std::sin (2.0f * std::numbers::pi_v<float> * wobblePhase));
-                wobblePhase += wobbleIncrement;
-                if (wobblePhase >= 1.0f)
-                    wobblePhase -= 1.0f;
-                return out;
+                return styleLp * wobble[nextWobble++];
             }
             else if constexpr (StyleIndex == loFiStyle)
             {
@@ -169,6 +185,8 @@ public:
         float gain, lpCoeff, h300, wobbleIncrement;
         float styleLp, loFiX1, loFiY1, wobblePhase;
         std::uint32_t noiseState;
+        std::array<float, StyleIndex == oldTapeStyle ? kMaxFeedbackRun : 0> wobble; // gain per sample of the run
+        size_t nextWobble = 0;
     };
 
     // The style's saturation curve S of an equalised sample p, before makeup.

@@ -35,6 +35,7 @@ float feedbackFrom (float loop, float feedback) noexcept
 struct PlainFeedback
 {
     PlainFeedback (const DelayStyleTables&, const DelayStyleState&) noexcept {}
+    void begin (int) const noexcept {}
     float operator() (float w) const noexcept { return w; }
     void save (DelayStyleState&) const noexcept {}
 };
@@ -298,6 +299,7 @@ void MultiTapDelay::renderLineInStyle (DelayTap& tap, const float* lineDelays, f
     float feedbackSample = tap.feedbackSample;
     auto filters = tap.filters;
     typename LineFeedback<StyleIndex>::Type treatment (styleTables, tap.style);
+    treatment.begin (numSamples);
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -331,6 +333,7 @@ void MultiTapDelay::readLineInStyle (DelayTap& tap, const float* lineDelays, flo
     int write = tap.writeIndex;
     auto filters = tap.filters;
     typename LineFeedback<StyleIndex>::Type treatment (styleTables, tap.style);
+    treatment.begin (numSamples);
 
     for (int n = 0; n < numSamples; ++n)
     {

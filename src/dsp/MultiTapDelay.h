@@ -100,7 +100,7 @@ private:
         void process (float* samples, int numSamples) noexcept;
     };
 
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = kMaxFeedbackRun;
     using Chunk = std::array<float, kChunk>;
 
     bool canRender (const juce::AudioBuffer<float>& buffer) const noexcept;
