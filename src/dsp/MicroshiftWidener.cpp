@@ -22,11 +22,11 @@ using IndexSlice = std::array<int, kSliceLength>;
 // voiceDelay + q·slope·window behind the write position (a negative slope makes it a rising
 // voice, whose delay shrinks). floor (position) without a library call: truncate, then step
 // down for negative fractions (exact: positions stay far inside the range where floats hold
-// whole numbers exactly).
+// whole numbers exactly). first and second hold the two ring samples each read interpolates.
 struct HeadSlice
 {
     IndexSlice index;
-    Slice fraction;
+    Slice fraction, first, second;
 };
 
 VELVRA_WIDE_VECTORS void placeHead (const float* phases, float voiceDelay, float slope, float window, int firstWrite,
@@ -76,13 +76,38 @@ VELVRA_WIDE_VECTORS void windowHeads (const float* phases, float* otherPhases, f
     }
 #endif
 }
-// Linear read of a placed head at sample i of a slice.
-float readHead (const std::vector<float>& ring, int mask, const HeadSlice& head, size_t i) noexcept
+// Takes the two ring samples a placed head reads at sample i of a slice.
+void gatherHead (const std::vector<float>& ring, int mask, HeadSlice& head, size_t i) noexcept
 {
     const int k = head.index[i];
-    const float a = ring[static_cast<size_t> (k)];
-    const float b = ring[static_cast<size_t> ((k + 1) & mask)];
-    return a + (b - a) * head.fraction[i];
+    head.first[i] = ring[static_cast<size_t> (k)];
+    head.second[i] = ring[static_cast<size_t> ((k + 1) & mask)];
+}
+
+// Linear read of a gathered head at sample i of a slice.
+inline float headValue (const HeadSlice& head, size_t i) noexcept
+{
+    return head.first[i] + (head.second[i] - head.first[i]) * head.fraction[i];
+}
+
+// Each voice's two window-weighted heads mixed into its channel over a slice.
+VELVRA_WIDE_VECTORS void mixVoices (float* __restrict left, float* __restrict right, int numSamples, float dry, float wet,
+                                    const HeadSlice& upA, const HeadSlice& upB, const HeadSlice& downA, const HeadSlice& downB,
+                                    const Slice& upWeightA, const Slice& upWeightB, const Slice& downWeightA,
+                                    const Slice& downWeightB) noexcept
+{
+    for (size_t i = 0; i < static_cast<size_t> (numSamples); ++i)
+    {
+        float up = 0.0f;
+        up += headValue (upA, i) * upWeightA[i];
+        up += headValue (upB, i) * upWeightB[i];
+        float down = 0.0f;
+        down += headValue (downA, i) * downWeightA[i];
+        down += headValue (downB, i) * downWeightB[i];
+
+        left[i] = left[i] * dry + up * wet;
+        right[i] = right[i] * dry + down * wet;
+    }
 }
 } // namespace
 
@@ -159,18 +184,12 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
         {
             const auto k = static_cast<size_t> (i);
             ring[static_cast<size_t> (writeIndex)] = (l[i] + r[i]) * 0.5f;
-
-            float up = 0.0f;
-            up += readHead (ring, mask, headUpA, k) * upWeightA[k];
-            up += readHead (ring, mask, headUpB, k) * upWeightB[k];
-            float down = 0.0f;
-            down += readHead (ring, mask, headDownA, k) * downWeightA[k];
-            down += readHead (ring, mask, headDownB, k) * downWeightB[k];
-
-            l[i] = l[i] * dry + up * wet;
-            r[i] = r[i] * dry + down * wet;
+            for (auto* head : { &headUpA, &headUpB, &headDownA, &headDownB })
+                gatherHead (ring, mask, *head, k);
             writeIndex = (writeIndex + 1) & mask;
         }
+
+        mixVoices (l, r, n, dry, wet, headUpA, headUpB, headDownA, headDownB, upWeightA, upWeightB, downWeightA, downWeightB);
     }
 }
 } // namespace velvra
