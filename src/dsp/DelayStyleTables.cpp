@@ -3,37 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+
+#if defined(__GNUC__)
+    #include "dsp/RoundedCosine.h"
+#endif
 
 namespace velvra
 {
 namespace
 {
-enum StyleIndex
-{
-    digital = 0,
-    studioTape = 1,
-    oldTape = 2,
-    tube = 3,
-    loFi = 4
-};
+constexpr int digital = digitalStyle;
+constexpr int studioTape = studioTapeStyle;
+constexpr int oldTape = oldTapeStyle;
+constexpr int tube = tubeStyle;
+constexpr int loFi = loFiStyle;
 
 // Saturation drive per style at full saturation (k = 1) is base × 0.6.
 constexpr std::array<double, kNumDelayStyles> kDriveBase { 0.0, 8.0, 14.0, 10.0, 12.0 };
 constexpr double kDriveScale = 0.6;
 constexpr float kMinDrive = 1.0e-6f;
 
-constexpr float kLoFiSteps = 131072.0f; // 2^17 quantisation steps per unit
 constexpr float kFeedbackPeak = 0.95f;
 constexpr int kPeakSearchPoints = 1024;
 constexpr int kMakeupReferenceIndex = 30;
 constexpr int kMakeupSineLength = 512;
 constexpr double kMakeupSineAmplitude = 0.3;
-
-// Rounds half away from zero onto the 2^-17 grid; v is already in steps.
-float quantiseSteps (float v) noexcept
-{
-    return std::trunc (v + std::copysign (0.49999997f, v)) / kLoFiSteps;
-}
 
 double saturationIndexToK (int index) noexcept
 {
@@ -94,15 +89,11 @@ void DelayStyleTables::prepare (double sampleRate)
 
     styles = {};
     styles[studioTape].stages = { highShelf (12000.0, -2.0, sr), peak (250.0, 1.5, 0.8, sr) };
-    styles[studioTape].numStages = 2;
     styles[oldTape].stages = { highShelf (8000.0, -4.0, sr), peak (225.0, 2.0, 0.8, sr), peak (4000.0, -1.5, 1.0, sr) };
-    styles[oldTape].numStages = 3;
     styles[tube].stages = { lowShelf (200.0, 2.0, sr), peak (2500.0, 1.5, 1.0, sr) };
-    styles[tube].numStages = 2;
     // α = sin ω / 1.414 for both Lo-Fi sections, i.e. Q = 0.707.
     styles[loFi].stages = { highPass (300.0, 0.707, sr), lowPass (3000.0, 0.707, sr) };
-    styles[loFi].numStages = 2;
-
+    
     for (int s = 0; s < kNumDelayStyles; ++s)
     {
         auto& style = styles[static_cast<size_t> (s)];
@@ -114,7 +105,7 @@ void DelayStyleTables::prepare (double sampleRate)
         {
             const double omega = std::numbers::pi * j / (kPeakSearchPoints - 1);
             double magnitude = 1.0;
-            for (int i = 0; i < style.numStages; ++i)
+            for (int i = 0; i < kStyleStages[static_cast<size_t> (s)]; ++i)
             {
                 const auto m = magnitudeSquared (style.stages[static_cast<size_t> (i)], omega);
                 if (m.denominatorSquared > 1.0e-30)
@@ -142,13 +133,6 @@ void DelayStyleTables::prepare (double sampleRate)
     c3k = static_cast<float> (1.0 - std::exp (-twoPiOverSr * 3000.0));
     h300 = static_cast<float> (std::clamp (1.0 - twoPiOverSr * 300.0, 0.0, 0.9999));
     wobbleIncrement = static_cast<float> (0.7 / sr);
-}
-
-float DelayStyleTables::runCascade (const Style& style, std::array<BiquadState, kMaxStyleStages>& memories, float x) noexcept
-{
-    for (int i = 0; i < style.numStages; ++i)
-        x = processBiquad (style.stages[static_cast<size_t> (i)], memories[static_cast<size_t> (i)], x);
-    return x;
 }
 
 float DelayStyleTables::saturate (int style, float p, float drive) noexcept
@@ -180,56 +164,160 @@ float DelayStyleTables::saturate (int style, float p, float drive) noexcept
     }
 }
 
+// Both lanes' cascades, each sample's two values side by side in one vector (the upper lanes
+// idle at zero).
+void DelayStyleTables::equalisePair (const std::array<OutputLane, 2>& lanes, int numSamples) const noexcept
+{
+    const auto sectionOf = [this] (const OutputLane& lane, size_t k, BiquadState& memories)
+    {
+        const bool real = isColoured (lane.style) && k < static_cast<size_t> (kStyleStages[static_cast<size_t> (lane.style)]);
+        memories = real ? lane.state->outputCascade[k] : BiquadState {};
+        return real ? styles[static_cast<size_t> (lane.style)].stages[k] : BiquadCoefficients {};
+    };
+
+#if defined(__GNUC__)
+    struct Section
+    {
+        FourFloats b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, x1 {}, x2 {}, y1 {}, y2 {};
+    };
+    std::array<Section, kMaxStyleStages> sections;
+
+    for (size_t k = 0; k < sections.size(); ++k)
+    {
+        auto& section = sections[k];
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            BiquadState m;
+            const auto c = sectionOf (lanes[static_cast<size_t> (lane)], k, m);
+            section.b0[lane] = c.b0, section.b1[lane] = c.b1, section.b2[lane] = c.b2, section.a1[lane] = c.a1, section.a2[lane] = c.a2;
+            section.x1[lane] = m.x1, section.x2[lane] = m.x2, section.y1[lane] = m.y1, section.y2[lane] = m.y2;
+        }
+    }
+
+    const float* in0 = lanes[0].samples;
+    const float* in1 = lanes[1].samples;
+    float* out0 = lanes[0].scratch;
+    float* out1 = lanes[1].scratch;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        FourFloats x { in0[n], in1[n], 0.0f, 0.0f };
+        for (auto& s : sections)
+        {
+            const FourFloats y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        out0[n] = x[0];
+        out1[n] = x[1];
+    }
+
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        const auto& l = lanes[static_cast<size_t> (lane)];
+        if (! isColoured (l.style))
+            continue;
+        for (size_t k = 0; k < static_cast<size_t> (kStyleStages[static_cast<size_t> (l.style)]); ++k)
+            l.state->outputCascade[k] = { sections[k].x1[lane], sections[k].x2[lane], sections[k].y1[lane], sections[k].y2[lane] };
+    }
+#else
+    for (const auto& lane : lanes)
+    {
+        std::array<BiquadCoefficients, kMaxStyleStages> stages;
+        std::array<BiquadState, kMaxStyleStages> memories;
+        for (size_t k = 0; k < stages.size(); ++k)
+            stages[k] = sectionOf (lane, k, memories[k]);
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            float x = lane.samples[n];
+            for (size_t k = 0; k < stages.size(); ++k)
+                x = processBiquad (stages[k], memories[k], x);
+            lane.scratch[n] = x;
+        }
+
+        if (isColoured (lane.style))
+            for (size_t k = 0; k < static_cast<size_t> (kStyleStages[static_cast<size_t> (lane.style)]); ++k)
+                lane.state->outputCascade[k] = memories[k];
+    }
+#endif
+}
+
+// The dry-and-saturated mix 0.5·f + 0.5·S of a lane's equalised run.
+template <int StyleIndex, bool Saturating>
+void DelayStyleTables::mixRun (float* samples, const float* equalised, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    const float drive = saturation.drive[StyleIndex];
+    const float makeupGain = styles[StyleIndex].makeup[static_cast<size_t> (saturation.satIndex)];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float p = equalised[n];
+        float s = p;
+        if constexpr (Saturating)
+            s = saturate (StyleIndex, p, drive) * makeupGain;
+        samples[n] = 0.5f * samples[n] + 0.5f * s;
+    }
+}
+
+void DelayStyleTables::mix (const OutputLane& lane, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    const auto run = [&] (auto style)
+    {
+        constexpr int index = decltype (style)::value;
+        if (saturation.amount > 0.0f)
+            mixRun<index, true> (lane.samples, lane.scratch, numSamples, saturation);
+        else
+            mixRun<index, false> (lane.samples, lane.scratch, numSamples, saturation);
+    };
+
+    switch (lane.style)
+    {
+        case studioTape: run (std::integral_constant<int, studioTape> {}); break;
+        case oldTape:    run (std::integral_constant<int, oldTape> {}); break;
+        case tube:       run (std::integral_constant<int, tube> {}); break;
+        case loFi:       run (std::integral_constant<int, loFi> {}); break;
+        default:         break;
+    }
+}
+
+void DelayStyleTables::styleOutputPair (const std::array<OutputLane, 2>& lanes, int numSamples, const DelaySaturation& saturation) const noexcept
+{
+    if (! isColoured (lanes[0].style) && ! isColoured (lanes[1].style))
+        return;
+
+    equalisePair (lanes, numSamples);
+    for (const auto& lane : lanes)
+        mix (lane, numSamples, saturation);
+}
+
 float DelayStyleTables::styleOutput (DelayStyleState& state, int style, float f, const DelaySaturation& saturation) const noexcept
 {
-    if (! isColoured (style))
-        return f;
-
-    const auto& table = styles[static_cast<size_t> (style)];
-    const float p = runCascade (table, state.outputCascade, f);
-    const float s = saturation.amount > 0.0f
-                        ? saturate (style, p, saturation.drive[static_cast<size_t> (style)]) * table.makeup[static_cast<size_t> (saturation.satIndex)]
-                        : p;
-    return 0.5f * f + 0.5f * s;
+    float idle = 0.0f, scratch = 0.0f, idleScratch = 0.0f;
+    styleOutputPair ({ OutputLane { &state, style, &f, &scratch }, OutputLane { nullptr, digital, &idle, &idleScratch } }, 1, saturation);
+    return f;
 }
 
 float DelayStyleTables::styleFeedback (DelayStyleState& state, int style, float w) const noexcept
 {
-    if (! isColoured (style))
-        return w;
-
-    const auto& table = styles[static_cast<size_t> (style)];
-    const float q = runCascade (table, state.feedbackCascade, w) * table.feedbackGain;
+    const auto once = [&] (auto feedback)
+    {
+        feedback.begin (1);
+        const float out = feedback (w);
+        feedback.save (state);
+        return out;
+    };
 
     switch (style)
     {
-        case studioTape:
-            state.styleLp = c10k * q + (1.0f - c10k) * state.styleLp;
-            return state.styleLp;
-
-        case oldTape:
-        {
-            state.styleLp = c5k * q + (1.0f - c5k) * state.styleLp;
-            const float out = state.styleLp * (1.0f + 0.02f * std::sin (2.0f * std::numbers::pi_v<float> * state.wobblePhase));
-            state.wobblePhase += wobbleIncrement;
-            if (state.wobblePhase >= 1.0f)
-                state.wobblePhase -= 1.0f;
-            return out;
-        }
-
-        case loFi:
-        {
-            const float h = h300 * state.loFiY1 + (q - state.loFiX1);
-            state.loFiX1 = q + 1.0e-25f;
-            state.loFiY1 = h + 1.0e-25f;
-            state.styleLp = c3k * h + (1.0f - c3k) * state.styleLp;
-            state.noiseState = state.noiseState * 1664525u + 1013904223u;
-            const float r = static_cast<float> (state.noiseState * 0x1p-32) - 0.5f;
-            return quantiseSteps ((state.styleLp + r * 0.2f * std::abs (state.styleLp)) * kLoFiSteps);
-        }
-
-        default: // tube
-            return q;
+        case studioTape: return once (Feedback<studioTape> (*this, state));
+        case oldTape:    return once (Feedback<oldTape> (*this, state));
+        case tube:       return once (Feedback<tube> (*this, state));
+        case loFi:       return once (Feedback<loFi> (*this, state));
+        default:         return w;
     }
 }
 

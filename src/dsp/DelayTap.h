@@ -35,16 +35,34 @@ struct DelayTap
 
     static constexpr float kAntiDenormal = 1.0e-25f;
 
+    // The one-pole high-pass then low-pass applied to every read sample. A value type, so a
+    // sample loop can work on a copy held in registers and store it back once.
+    struct Filters
+    {
+        float hpfCoeff = 0.0f;
+        float hpfX1 = 0.0f, hpfY1 = 0.0f;
+        float lpfCoeff = 1.0f;
+        float lpfState = 0.0f;
+
+        // The plain filtered signal W of a read sample y.
+        float process (float y) noexcept
+        {
+            const float h = hpfCoeff * hpfY1 + (y - hpfX1);
+            hpfX1 = y + kAntiDenormal;
+            hpfY1 = h + kAntiDenormal;
+
+            lpfState = lpfCoeff * h + (1.0f - lpfCoeff) * lpfState + kAntiDenormal;
+            return lpfState;
+        }
+    };
+
     std::vector<float> buffer;
     int size = 0; // power of two; 0 until prepared
     int mask = 0;
     int writeIndex = 0;
 
-    float hpfCoeff = 0.0f;
-    float hpfX1 = 0.0f, hpfY1 = 0.0f;
-    float hpfFreqCache = -1.0f; // cutoff hpfCoeff was computed for; -1 forces a recompute
-    float lpfCoeff = 1.0f;
-    float lpfState = 0.0f;
+    Filters filters;
+    float hpfFreqCache = -1.0f; // cutoff filters.hpfCoeff was computed for; -1 forces a recompute
     float lpfFreqCache = -1.0f;
 
     float feedbackSample = 0.0f; // clamped to ±0.95, fed back at the next sample
@@ -60,25 +78,15 @@ struct DelayTap
 
     DelayStyleState style;
 
-    // Linear read `delay` samples behind the write position (0 reads the sample just written).
-    float readBehind (float delay) const noexcept
+    // Linear read `delay` samples behind position `write` of a line (0 reads the sample written
+    // there).
+    static float readBehind (const float* line, int mask, int write, float delay) noexcept
     {
         const auto whole = static_cast<int> (delay);
         const float frac = delay - static_cast<float> (whole);
-        const float a = buffer[static_cast<size_t> ((writeIndex - whole) & mask)];
-        const float b = buffer[static_cast<size_t> ((writeIndex - whole - 1) & mask)];
+        const float a = line[(write - whole) & mask];
+        const float b = line[(write - whole - 1) & mask];
         return a + (b - a) * frac;
-    }
-
-    // High-pass then low-pass of the read sample: the plain filtered signal W.
-    float filter (float y) noexcept
-    {
-        const float h = hpfCoeff * hpfY1 + (y - hpfX1);
-        hpfX1 = y + kAntiDenormal;
-        hpfY1 = h + kAntiDenormal;
-
-        lpfState = lpfCoeff * h + (1.0f - lpfCoeff) * lpfState + kAntiDenormal;
-        return lpfState;
     }
 };
 } // namespace velvra

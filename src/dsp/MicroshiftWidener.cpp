@@ -15,6 +15,33 @@ namespace
 {
 constexpr int kSliceLength = 64;
 using Slice = std::array<float, kSliceLength>;
+using IndexSlice = std::array<int, kSliceLength>;
+
+// Where one read head falls over a slice: the ring index at or below its position and the
+// fraction past it. The head at phase q of a voice centred on voiceDelay sits
+// voiceDelay + q·slope·window behind the write position (a negative slope makes it a rising
+// voice, whose delay shrinks). floor (position) without a library call: truncate, then step
+// down for negative fractions (exact: positions stay far inside the range where floats hold
+// whole numbers exactly). first and second hold the two ring samples each read interpolates.
+struct HeadSlice
+{
+    IndexSlice index;
+    Slice fraction, first, second;
+};
+
+VELVRA_WIDE_VECTORS void placeHead (const float* phases, float voiceDelay, float slope, float window, int firstWrite,
+                                    int mask, int numSamples, int* indices, float* fractions) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto write = static_cast<float> ((firstWrite + i) & mask);
+        const float position = write - (voiceDelay + phases[i] * slope * window);
+        int k = static_cast<int> (position);
+        k -= static_cast<float> (k) > position ? 1 : 0;
+        fractions[i] = position - static_cast<float> (k);
+        indices[i] = (k + mask + 1) & mask;
+    }
+}
 
 // Both read heads' phases and raised-cosine window weights over a slice (numSamples a multiple
 // of four): the second head of a voice runs half a cycle from the first, and a head's weight
@@ -49,6 +76,39 @@ VELVRA_WIDE_VECTORS void windowHeads (const float* phases, float* otherPhases, f
     }
 #endif
 }
+// Takes the two ring samples a placed head reads at sample i of a slice.
+void gatherHead (const std::vector<float>& ring, int mask, HeadSlice& head, size_t i) noexcept
+{
+    const int k = head.index[i];
+    head.first[i] = ring[static_cast<size_t> (k)];
+    head.second[i] = ring[static_cast<size_t> ((k + 1) & mask)];
+}
+
+// Linear read of a gathered head at sample i of a slice.
+inline float headValue (const HeadSlice& head, size_t i) noexcept
+{
+    return head.first[i] + (head.second[i] - head.first[i]) * head.fraction[i];
+}
+
+// Each voice's two window-weighted heads mixed into its channel over a slice.
+VELVRA_WIDE_VECTORS void mixVoices (float* __restrict left, float* __restrict right, int numSamples, float dry, float wet,
+                                    const HeadSlice& upA, const HeadSlice& upB, const HeadSlice& downA, const HeadSlice& downB,
+                                    const Slice& upWeightA, const Slice& upWeightB, const Slice& downWeightA,
+                                    const Slice& downWeightB) noexcept
+{
+    for (size_t i = 0; i < static_cast<size_t> (numSamples); ++i)
+    {
+        float up = 0.0f;
+        up += headValue (upA, i) * upWeightA[i];
+        up += headValue (upB, i) * upWeightB[i];
+        float down = 0.0f;
+        down += headValue (downA, i) * downWeightA[i];
+        down += headValue (downB, i) * downWeightB[i];
+
+        left[i] = left[i] * dry + up * wet;
+        right[i] = right[i] * dry + down * wet;
+    }
+}
 } // namespace
 
 void MicroshiftWidener::prepare (double newSampleRate)
@@ -62,24 +122,6 @@ void MicroshiftWidener::prepare (double newSampleRate)
     baseDelay = 0.04f * sampleRate;
     phaseUp = 0.0f;
     phaseDown = 0.25f;
-}
-
-// One read head at phase q of a voice whose centre delay is voiceDelay: a rising voice's delay
-// shrinks with its phase (it reads faster than real time, pitched up); a falling voice's grows.
-float MicroshiftWidener::readHead (float q, float voiceDelay, float slope, bool rising, int write) const noexcept
-{
-    const int size = mask + 1;
-    const float sweep = q * slope * window;
-    const float position = static_cast<float> (write) - (rising ? voiceDelay - sweep : voiceDelay + sweep);
-    // floor (position) without a library call: truncate, then step down for negative fractions
-    // (exact: positions stay far inside the range where floats hold whole numbers exactly).
-    int k = static_cast<int> (position);
-    if (static_cast<float> (k) > position)
-        --k;
-    const auto floorPosition = static_cast<float> (k);
-    const float a = ring[static_cast<size_t> ((k + size) & mask)];
-    const float b = ring[static_cast<size_t> ((k + 1 + size) & mask)];
-    return a + (b - a) * (position - floorPosition);
 }
 
 void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount) noexcept
@@ -127,6 +169,14 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
         windowHeads (upA.data(), upB.data(), upWeightA.data(), upWeightB.data(), whole);
         windowHeads (downA.data(), downB.data(), downWeightA.data(), downWeightB.data(), whole);
 
+        // A rising voice's delay shrinks with its phase (it reads faster than real time,
+        // pitched up); a falling voice's grows.
+        HeadSlice headUpA, headUpB, headDownA, headDownB;
+        placeHead (upA.data(), delayUpBase, -slopeUp, window, writeIndex, mask, n, headUpA.index.data(), headUpA.fraction.data());
+        placeHead (upB.data(), delayUpBase, -slopeUp, window, writeIndex, mask, n, headUpB.index.data(), headUpB.fraction.data());
+        placeHead (downA.data(), delayDownBase, slopeDown, window, writeIndex, mask, n, headDownA.index.data(), headDownA.fraction.data());
+        placeHead (downB.data(), delayDownBase, slopeDown, window, writeIndex, mask, n, headDownB.index.data(), headDownB.fraction.data());
+
         float* l = left + start;
         float* r = right + start;
 
@@ -134,18 +184,12 @@ void MicroshiftWidener::process (juce::AudioBuffer<float>& buffer, float amount)
         {
             const auto k = static_cast<size_t> (i);
             ring[static_cast<size_t> (writeIndex)] = (l[i] + r[i]) * 0.5f;
-
-            float up = 0.0f;
-            up += readHead (upA[k], delayUpBase, slopeUp, true, writeIndex) * upWeightA[k];
-            up += readHead (upB[k], delayUpBase, slopeUp, true, writeIndex) * upWeightB[k];
-            float down = 0.0f;
-            down += readHead (downA[k], delayDownBase, slopeDown, false, writeIndex) * downWeightA[k];
-            down += readHead (downB[k], delayDownBase, slopeDown, false, writeIndex) * downWeightB[k];
-
-            l[i] = l[i] * dry + up * wet;
-            r[i] = r[i] * dry + down * wet;
+            for (auto* head : { &headUpA, &headUpB, &headDownA, &headDownB })
+                gatherHead (ring, mask, *head, k);
             writeIndex = (writeIndex + 1) & mask;
         }
+
+        mixVoices (l, r, n, dry, wet, headUpA, headUpB, headDownA, headDownB, upWeightA, upWeightB, downWeightA, downWeightB);
     }
 }
 } // namespace velvra

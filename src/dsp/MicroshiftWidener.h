@@ -25,8 +25,6 @@ public:
     void process (juce::AudioBuffer<float>& buffer, float amount) noexcept;
 
 private:
-    float readHead (float q, float voiceDelay, float slope, bool rising, int write) const noexcept;
-
     std::vector<float> ring;
     int mask = 0;
     int writeIndex = 0;

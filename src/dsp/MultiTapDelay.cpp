@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace velvra
 {
@@ -24,6 +26,46 @@ float load (const std::atomic<float>* p, float fallback) noexcept
     return p != nullptr ? p->load (std::memory_order_relaxed) : fallback;
 }
 
+float feedbackFrom (float loop, float feedback) noexcept
+{
+    return std::clamp (loop * feedback, -kMaxFeedbackSample, kMaxFeedbackSample);
+}
+
+// The feedback treatment of a line in a style known at compile time; Digital passes W unchanged.
+struct PlainFeedback
+{
+    PlainFeedback (const DelayStyleTables&, const DelayStyleState&) noexcept {}
+    void begin (int) const noexcept {}
+    float operator() (float w) const noexcept { return w; }
+    void save (DelayStyleState&) const noexcept {}
+};
+
+template <int StyleIndex>
+struct LineFeedback
+{
+    using Type = DelayStyleTables::Feedback<StyleIndex>;
+};
+
+template <>
+struct LineFeedback<digitalStyle>
+{
+    using Type = PlainFeedback;
+};
+
+// Calls visit with the style number as a compile-time constant; anything not coloured is Digital.
+template <typename Visit>
+void withLineStyle (int style, Visit&& visit) noexcept
+{
+    switch (style)
+    {
+        case studioTapeStyle: visit (std::integral_constant<int, studioTapeStyle> {}); break;
+        case oldTapeStyle:    visit (std::integral_constant<int, oldTapeStyle> {}); break;
+        case tubeStyle:       visit (std::integral_constant<int, tubeStyle> {}); break;
+        case loFiStyle:       visit (std::integral_constant<int, loFiStyle> {}); break;
+        default:              visit (std::integral_constant<int, digitalStyle> {}); break;
+    }
+}
+
 // Equal-power pan for a position p in [-1, 1] (left .. right).
 void setPan (DelayTap& tap, float position) noexcept
 {
@@ -33,20 +75,29 @@ void setPan (DelayTap& tap, float position) noexcept
 }
 } // namespace
 
-float MultiTapDelay::Decorrelator::process (float in) noexcept
+void MultiTapDelay::Decorrelator::process (float* samples, int numSamples) noexcept
 {
-    float signal = in;
+    auto inputs = x1;
+    auto outputs = y1;
 
-    for (size_t k = 0; k < kDecorrelatorCoeffs.size(); ++k)
+    for (int n = 0; n < numSamples; ++n)
     {
-        const float a = kDecorrelatorCoeffs[k];
-        const float out = -a * signal + x1[k] + a * y1[k];
-        x1[k] = signal + DelayTap::kAntiDenormal;
-        y1[k] = out + DelayTap::kAntiDenormal;
-        signal = out;
+        float signal = samples[n];
+
+        for (size_t k = 0; k < kDecorrelatorCoeffs.size(); ++k)
+        {
+            const float a = kDecorrelatorCoeffs[k];
+            const float out = -a * signal + inputs[k] + a * outputs[k];
+            inputs[k] = signal + DelayTap::kAntiDenormal;
+            outputs[k] = out + DelayTap::kAntiDenormal;
+            signal = out;
+        }
+
+        samples[n] = signal;
     }
 
-    return signal;
+    x1 = inputs;
+    y1 = outputs;
 }
 
 MultiTapDelay::MultiTapDelay() noexcept
@@ -151,14 +202,14 @@ void MultiTapDelay::updateFilters (DelayTap& tap) noexcept
     const float hpf = std::clamp (load (tap.bindings.hpf, 20.0f), 20.0f, 2000.0f);
     if (! juce::exactlyEqual (hpf, tap.hpfFreqCache))
     {
-        tap.hpfCoeff = static_cast<float> (std::clamp (1.0 - twoPiOverRate * hpf, 0.0, 0.9999));
+        tap.filters.hpfCoeff = static_cast<float> (std::clamp (1.0 - twoPiOverRate * hpf, 0.0, 0.9999));
         tap.hpfFreqCache = hpf;
     }
 
     const float lpf = std::clamp (load (tap.bindings.lpf, 20000.0f), 1000.0f, 20000.0f);
     if (! juce::exactlyEqual (lpf, tap.lpfFreqCache))
     {
-        tap.lpfCoeff = static_cast<float> (std::clamp (1.0 - std::exp (-twoPiOverRate * lpf), 0.0, 1.0));
+        tap.filters.lpfCoeff = static_cast<float> (std::clamp (1.0 - std::exp (-twoPiOverRate * lpf), 0.0, 1.0));
         tap.lpfFreqCache = lpf;
     }
 }
@@ -225,47 +276,197 @@ MultiTapDelay::BlockSettings MultiTapDelay::readBlockSettings() noexcept
     return settings;
 }
 
-float MultiTapDelay::renderTap (DelayTap& tap, float input, const TapBlock& block, const DelaySaturation& saturation) noexcept
+void MultiTapDelay::nextDelays (DelayTap& tap, const TapBlock& block, float* lineDelays, int numSamples) noexcept
 {
-    tap.buffer[static_cast<size_t> (tap.writeIndex)] = input;
+    const auto longest = static_cast<float> (tap.size - 2);
 
-    float delay = tap.delaySmoother.getNextValue();
-    if (block.decorrelate)
-        delay = std::min (static_cast<float> (tap.size - 2), delay + tap2Offset);
-
-    // The output may be decorrelated and saturated; the loop always carries the plain filtered
-    // signal, so neither accumulates over the repeats.
-    const float filtered = tap.filter (tap.readBehind (delay));
-    const float shown = block.decorrelate ? decorrelator.process (filtered) : filtered;
-
-    const float out = (block.coloured ? styleTables.styleOutput (tap.style, block.style, shown, saturation) : shown) * tap.level;
-    const float loop = block.coloured ? styleTables.styleFeedback (tap.style, block.style, filtered) : filtered;
-    tap.feedbackSample = std::clamp (loop * tap.feedback, -kMaxFeedbackSample, kMaxFeedbackSample);
-
-    tap.writeIndex = (tap.writeIndex + 1) & tap.mask;
-    return out;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float delay = tap.delaySmoother.getNextValue();
+        lineDelays[n] = block.decorrelate ? std::min (longest, delay + tap2Offset) : delay;
+    }
 }
 
-std::array<float, 2> MultiTapDelay::renderSample (float x, const BlockSettings& settings) noexcept
+// One line fed from the mono input and its own feedback. The loop always carries the plain
+// filtered signal, so the output treatments never accumulate over the repeats.
+template <int StyleIndex>
+void MultiTapDelay::renderLineInStyle (DelayTap& tap, const float* lineDelays, float* plain, int numSamples) noexcept
 {
-    std::array<float, 2> inputs;
+    float* line = tap.buffer.data();
+    const int mask = tap.mask;
+    const float feedback = tap.feedback;
+    int write = tap.writeIndex;
+    float feedbackSample = tap.feedbackSample;
+    auto filters = tap.filters;
+    typename LineFeedback<StyleIndex>::Type treatment (styleTables, tap.style);
+    treatment.begin (numSamples);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        line[write] = mono[static_cast<size_t> (n)] + feedbackSample;
+        const float w = filters.process (DelayTap::readBehind (line, mask, write, lineDelays[n]));
+        plain[n] = w;
+        feedbackSample = feedbackFrom (treatment (w), feedback);
+        write = (write + 1) & mask;
+    }
+
+    treatment.save (tap.style);
+    tap.filters = filters;
+    tap.feedbackSample = feedbackSample;
+    tap.writeIndex = write;
+}
+
+void MultiTapDelay::renderLine (size_t tapIndex, const TapBlock& block, int numSamples) noexcept
+{
+    withLineStyle (block.coloured ? block.style : digitalStyle, [&] (auto style)
+                   { renderLineInStyle<decltype (style)::value> (taps[tapIndex], delays[tapIndex].data(), filtered[tapIndex].data(), numSamples); });
+}
+
+// The reads, filters and feedback treatment of a line over a chunk whose reads all lie before
+// it, so nothing is written: the writes follow once the other line's feedback is known.
+template <int StyleIndex>
+void MultiTapDelay::readLineInStyle (DelayTap& tap, const float* lineDelays, float* plain, float* fed, int numSamples) noexcept
+{
+    const float* line = tap.buffer.data();
+    const int mask = tap.mask;
+    const float feedback = tap.feedback;
+    int write = tap.writeIndex;
+    auto filters = tap.filters;
+    typename LineFeedback<StyleIndex>::Type treatment (styleTables, tap.style);
+    treatment.begin (numSamples);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float w = filters.process (DelayTap::readBehind (line, mask, write, lineDelays[n]));
+        plain[n] = w;
+        fed[n] = feedbackFrom (treatment (w), feedback);
+        write = (write + 1) & mask;
+    }
+
+    treatment.save (tap.style);
+    tap.filters = filters;
+}
+
+// True when every read of both lines in the chunk lies at least the chunk's length behind.
+bool MultiTapDelay::readsOnlyEarlierChunks (int numSamples) const noexcept
+{
+    float shortest = std::numeric_limits<float>::max();
+    for (const auto& lineDelays : delays)
+        for (int n = 0; n < numSamples; ++n)
+            shortest = std::min (shortest, lineDelays[static_cast<size_t> (n)]);
+    return shortest >= static_cast<float> (numSamples);
+}
+
+// PING PONG: the shorter line takes the input and each line takes the other's feedback. Both
+// inputs use the feedback left by the previous sample. When the lines read only behind the
+// chunk, each line runs alone and the crossed writes follow; otherwise both advance together.
+void MultiTapDelay::renderLinesCrossed (const BlockSettings& settings, int numSamples) noexcept
+{
+    if (! readsOnlyEarlierChunks (numSamples))
+    {
+        renderLinesCrossedBySample (settings, numSamples);
+        return;
+    }
+
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        const auto& block = settings.taps[t];
+        withLineStyle (block.coloured ? block.style : digitalStyle, [&] (auto style)
+                       { readLineInStyle<decltype (style)::value> (taps[t], delays[t].data(), filtered[t].data(), fedBack[t].data(), numSamples); });
+    }
+
+    const auto source = static_cast<size_t> (settings.inputTap);
+    const auto other = 1 - source;
+    auto& from = taps[source];
+    auto& to = taps[other];
+    const float* fromFed = fedBack[source].data();
+    const float* toFed = fedBack[other].data();
+    float fromFeedback = from.feedbackSample, toFeedback = to.feedbackSample;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        from.buffer[static_cast<size_t> (from.writeIndex)] = mono[static_cast<size_t> (n)] + toFeedback;
+        to.buffer[static_cast<size_t> (to.writeIndex)] = fromFeedback;
+        from.writeIndex = (from.writeIndex + 1) & from.mask;
+        to.writeIndex = (to.writeIndex + 1) & to.mask;
+        fromFeedback = fromFed[n];
+        toFeedback = toFed[n];
+    }
+
+    from.feedbackSample = fromFeedback;
+    to.feedbackSample = toFeedback;
+}
+
+void MultiTapDelay::renderLinesCrossedBySample (const BlockSettings& settings, int numSamples) noexcept
+{
+    const auto source = static_cast<size_t> (settings.inputTap);
+    const auto other = 1 - source;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto k = static_cast<size_t> (n);
+        std::array<float, 2> inputs;
+        inputs[source] = mono[k] + taps[other].feedbackSample;
+        inputs[other] = taps[source].feedbackSample;
+
+        for (size_t t = 0; t < taps.size(); ++t)
+        {
+            auto& tap = taps[t];
+            const auto& block = settings.taps[t];
+            tap.buffer[static_cast<size_t> (tap.writeIndex)] = inputs[t];
+            const float w = tap.filters.process (DelayTap::readBehind (tap.buffer.data(), tap.mask, tap.writeIndex, delays[t][k]));
+            filtered[t][k] = w;
+            const float loop = block.coloured ? styleTables.styleFeedback (tap.style, block.style, w) : w;
+            tap.feedbackSample = feedbackFrom (loop, tap.feedback);
+            tap.writeIndex = (tap.writeIndex + 1) & tap.mask;
+        }
+    }
+}
+
+// The taps' outputs before panning: their plain filtered signals, tap 2's decorrelated outside
+// SINGLE, coloured and saturated by their styles, times their levels.
+void MultiTapDelay::renderOutputs (const BlockSettings& settings, int numSamples) noexcept
+{
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        std::copy_n (filtered[t].data(), numSamples, outputs[t].data());
+        if (settings.taps[t].decorrelate)
+            decorrelator.process (outputs[t].data(), numSamples);
+    }
+
+    std::array<DelayStyleTables::OutputLane, 2> lanes;
+    for (size_t t = 0; t < taps.size(); ++t)
+        lanes[t] = { &taps[t].style, settings.taps[t].coloured ? settings.taps[t].style : digitalStyle, outputs[t].data(), filtered[t].data() };
+    styleTables.styleOutputPair (lanes, numSamples, settings.saturation);
+
+    for (size_t t = 0; t < taps.size(); ++t)
+    {
+        const float level = taps[t].level;
+        float* out = outputs[t].data();
+        for (int n = 0; n < numSamples; ++n)
+            out[n] *= level;
+    }
+}
+
+void MultiTapDelay::renderChunk (const float* left, const float* right, int numSamples, const BlockSettings& settings) noexcept
+{
+    for (int n = 0; n < numSamples; ++n)
+        mono[static_cast<size_t> (n)] = (left[n] + right[n]) * 0.5f;
+
+    for (size_t t = 0; t < taps.size(); ++t)
+        nextDelays (taps[t], settings.taps[t], delays[t].data(), numSamples);
 
     if (settings.mode == pingPong)
     {
-        // Both inputs use the feedback left by the previous sample.
-        const auto source = static_cast<size_t> (settings.inputTap);
-        const auto other = 1 - source;
-        inputs[source] = x + taps[other].feedbackSample;
-        inputs[other] = taps[source].feedbackSample;
+        renderLinesCrossed (settings, numSamples);
     }
     else
     {
-        inputs[0] = x + taps[0].feedbackSample;
-        inputs[1] = x + taps[1].feedbackSample;
+        renderLine (0, settings.taps[0], numSamples);
+        renderLine (1, settings.taps[1], numSamples);
     }
 
-    return { renderTap (taps[0], inputs[0], settings.taps[0], settings.saturation),
-             renderTap (taps[1], inputs[1], settings.taps[1], settings.saturation) };
+    renderOutputs (settings, numSamples);
 }
 
 bool MultiTapDelay::canRender (const juce::AudioBuffer<float>& buffer) const noexcept
@@ -282,13 +483,26 @@ void MultiTapDelay::process (juce::AudioBuffer<float>& buffer) noexcept
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : left;
 
-    for (int n = 0; n < buffer.getNumSamples(); ++n)
+    const float panL1 = taps[0].panL, panR1 = taps[0].panR;
+    const float panL2 = taps[1].panL, panR2 = taps[1].panR;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += kChunk)
     {
-        const auto out = renderSample ((left[n] + right[n]) * 0.5f, settings);
-        const float l = out[0] * taps[0].panL + out[1] * taps[1].panL;
-        const float r = out[0] * taps[0].panR + out[1] * taps[1].panR;
-        right[n] = r;
-        left[n] = l;
+        const int numSamples = std::min (kChunk, buffer.getNumSamples() - start);
+        renderChunk (left + start, right + start, numSamples, settings);
+
+        const float* out1 = outputs[0].data();
+        const float* out2 = outputs[1].data();
+        float* l = left + start;
+        float* r = right + start;
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const float lOut = out1[n] * panL1 + out2[n] * panL2;
+            const float rOut = out1[n] * panR1 + out2[n] * panR2;
+            r[n] = rOut;
+            l[n] = lOut;
+        }
     }
 
     finish (buffer);
@@ -324,11 +538,14 @@ void MultiTapDelay::renderTapsSeparately (juce::AudioBuffer<float>& buffer,
     auto* tap2L = tap2Scratch.getWritePointer (0);
     auto* tap2R = tap2Scratch.getWritePointer (1);
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int start = 0; start < numSamples; start += kChunk)
     {
-        const auto out = renderSample ((left[n] + right[n]) * 0.5f, settings);
-        tap1L[n] = tap1R[n] = out[0];
-        tap2L[n] = tap2R[n] = out[1];
+        const int n = std::min (kChunk, numSamples - start);
+        renderChunk (left + start, right + start, n, settings);
+        std::copy_n (outputs[0].data(), n, tap1L + start);
+        std::copy_n (outputs[0].data(), n, tap1R + start);
+        std::copy_n (outputs[1].data(), n, tap2L + start);
+        std::copy_n (outputs[1].data(), n, tap2R + start);
     }
 
     rotator1.setTempo (tempo);

@@ -7,6 +7,10 @@
 // style; every time change glides linearly over 50 ms. A micro-shift widener finishes the
 // stereo output.
 //
+// Blocks are rendered in chunks of at most kChunk samples: first the lines with their feedback
+// paths (in DUAL and SINGLE one tap after the other, as the taps do not meet), then each tap's
+// output treatment, then the panning, each as its own loop over the chunk.
+//
 // Units: times in ms at the controls and samples inside, tempo in BPM, cutoffs in Hz, levels
 // in dB at the controls. Threads: bind and prepare on the message thread while audio is
 // stopped (prepare is the only place that allocates); setTempo, process and
@@ -93,16 +97,28 @@ private:
                                                                     0.8271f, 0.2587f, 0.085f };
         std::array<float, 7> x1 {}, y1 {};
 
-        float process (float in) noexcept;
+        void process (float* samples, int numSamples) noexcept;
     };
+
+    static constexpr int kChunk = kMaxFeedbackRun;
+    using Chunk = std::array<float, kChunk>;
 
     bool canRender (const juce::AudioBuffer<float>& buffer) const noexcept;
     BlockSettings readBlockSettings() noexcept;
     float tapTimeMs (const DelayTap& tap) const noexcept;
     float msToSamples (float ms) const noexcept;
     void updateFilters (DelayTap& tap) noexcept;
-    std::array<float, 2> renderSample (float x, const BlockSettings& settings) noexcept;
-    float renderTap (DelayTap& tap, float input, const TapBlock& block, const DelaySaturation& saturation) noexcept;
+    void renderChunk (const float* left, const float* right, int numSamples, const BlockSettings& settings) noexcept;
+    void nextDelays (DelayTap& tap, const TapBlock& block, float* delays, int numSamples) noexcept;
+    void renderLine (size_t tapIndex, const TapBlock& block, int numSamples) noexcept;
+    template <int StyleIndex>
+    void renderLineInStyle (DelayTap& tap, const float* delays, float* filtered, int numSamples) noexcept;
+    template <int StyleIndex>
+    void readLineInStyle (DelayTap& tap, const float* delays, float* filtered, float* fedBack, int numSamples) noexcept;
+    bool readsOnlyEarlierChunks (int numSamples) const noexcept;
+    void renderLinesCrossed (const BlockSettings& settings, int numSamples) noexcept;
+    void renderLinesCrossedBySample (const BlockSettings& settings, int numSamples) noexcept;
+    void renderOutputs (const BlockSettings& settings, int numSamples) noexcept;
     void finish (juce::AudioBuffer<float>& buffer) noexcept;
 
     std::array<DelayTap, 2> taps;
@@ -120,6 +136,12 @@ private:
 
     float tap2Offset = 0.00035f * 44100.0f; // samples (0.35 ms)
     Decorrelator decorrelator;
+
+    // Per-chunk work space: the mono input, each tap's read delays, its plain filtered signal
+    // and its output before panning.
+    Chunk mono {};
+    std::array<Chunk, 2> delays {}, filtered {}, outputs {};
+    std::array<Chunk, 2> fedBack {}; // PING PONG: each line's feedback value per sample
 
     MicroshiftWidener widener;
 };

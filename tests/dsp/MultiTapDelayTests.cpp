@@ -561,6 +561,67 @@ TEST (MultiTapDelay, PreparationKeepsTheLinesWhenTheirLengthStays)
 }
 
 //==============================================================================
+// Settings read per block stay put, so only the split into blocks differs: the output must be
+// the same to the bit whether a block holds many chunks, one short one or a single sample, with
+// echoes shorter and longer than a chunk, gliding times, feedback, every style and saturation.
+TEST (MultiTapDelay, OutputDoesNotDependOnTheBlockSize)
+{
+    struct Case
+    {
+        int mode, style1, style2;
+        float time1Ms, time2Ms;
+    };
+    const Case cases[] = {
+        { MultiTapDelay::dual, 1, 2, 2.5f, 40.0f },   { MultiTapDelay::dual, 3, 4, 0.01f, 7.0f },
+        { MultiTapDelay::pingPong, 1, 2, 3.0f, 9.0f }, { MultiTapDelay::pingPong, 4, 0, 30.0f, 0.01f },
+        { MultiTapDelay::pingPong, 2, 3, 60.0f, 45.0f }, { MultiTapDelay::single, 2, 2, 1.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("mode " + juce::String (c.mode) + ", styles " + juce::String (c.style1) + "/" + juce::String (c.style2));
+        const auto render = [&] (int blockSize)
+        {
+            DelayRig rig;
+            rig.set ("delay_mode", float (c.mode));
+            rig.set ("macro_width", 67.0f);
+            rig.set ("delay_style", float (c.style1));
+            rig.set ("delay_style_2", float (c.style2));
+            rig.set ("delay_saturation", 0.5f);
+            rig.set ("tap2_level", -3.0f);
+            rig.set ("tap1_feedback", 0.8f);
+            rig.set ("tap2_feedback", 0.7f);
+            rig.set ("tap1_time_ms", c.time1Ms);
+            rig.set ("tap2_time_ms", c.time2Ms);
+            rig.prepare();
+
+            juce::Random random (5);
+            juce::AudioBuffer<float> buffer (2, 12000);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, i < 2000 ? random.nextFloat() - 0.5f : 0.0f);
+
+            rig.process (buffer, blockSize, 0, 6000);
+            // Both times jump, so the second half glides.
+            rig.set ("tap1_time_ms", c.time1Ms * 2.0f + 5.0f);
+            rig.set ("tap2_time_ms", c.time2Ms + 3.0f);
+            rig.process (buffer, blockSize, 6000);
+            return buffer;
+        };
+
+        const auto reference = render (1000);
+        for (const int blockSize : { 1, 37, 256 })
+        {
+            const auto other = render (blockSize);
+            int mismatches = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < reference.getNumSamples(); ++i)
+                    mismatches += juce::exactlyEqual (reference.getSample (ch, i), other.getSample (ch, i)) ? 0 : 1;
+            EXPECT_EQ (mismatches, 0) << "block " << blockSize;
+        }
+    }
+}
+
 TEST (MultiTapDelay, NoNaNInfOrSubnormalsAtAnyRateOrBlockSize)
 {
     for (const double sr : { 44100.0, 96000.0 })
