@@ -8,7 +8,8 @@
 namespace CloudSeed
 {
 AllpassDiffuser::AllpassDiffuser (int rate, juce::Random& phaseSource, int stageLength)
-    : sampleRate (rate)
+    : sampleRate (rate),
+      chunks { std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0), std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0) }
 {
     stages.reserve (kMaxStageCount);
 
@@ -90,29 +91,37 @@ void AllpassDiffuser::ResetPhases (juce::Random& phaseSource) noexcept
 
 void AllpassDiffuser::Process (const double* input, int numSamples) noexcept
 {
+    // The stages write into two chunk buffers in turn, each reading the other: the signal
+    // then stays in the few cache lines those two take instead of one buffer per stage.
     const double* stageInput = input;
 
     for (int i = 0; i < stageCount; ++i)
     {
         auto& stage = stages[static_cast<size_t> (i)];
+        double* out = chunks[static_cast<size_t> (i % 2)].data();
 
         if (stage.IsModulationEnabled())
-            stage.ProcessWithMod (stageInput, numSamples);
+            stage.ProcessWithMod (stageInput, out, numSamples);
         else
-            stage.ProcessWithoutMod (stageInput, numSamples);
+            stage.ProcessWithoutMod (stageInput, out, numSamples);
 
-        stageInput = stage.GetOutput();
+        stageInput = out;
     }
+
+    lastChunk = (stageCount - 1) % 2;
 }
 
 const double* AllpassDiffuser::GetOutput() const noexcept
 {
-    return stages[static_cast<size_t> (stageCount - 1)].GetOutput();
+    return chunks[static_cast<size_t> (lastChunk)].data();
 }
 
 void AllpassDiffuser::ClearBuffers() noexcept
 {
     for (auto& stage : stages)
         stage.ClearBuffers();
+
+    for (auto& chunk : chunks)
+        std::fill (chunk.begin(), chunk.end(), 0.0);
 }
 } // namespace CloudSeed

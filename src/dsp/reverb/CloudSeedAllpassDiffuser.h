@@ -33,7 +33,8 @@ public:
 
     void ResetPhases (juce::Random& phaseSource) noexcept;
 
-    // 1 ≤ numSamples ≤ kMaxChunkSize; the result is in GetOutput() (the last running stage's).
+    // 1 ≤ numSamples ≤ kMaxChunkSize; the result is in GetOutput() (the diffuser's own chunk
+    // buffer that the last running stage wrote).
     void Process (const double* input, int numSamples) noexcept;
     const double* GetOutput() const noexcept;
 
@@ -51,5 +52,7 @@ private:
     std::int64_t seed = 23456;
     double crossSeed = 0.0;
     int stageCount = 1;
+    std::array<std::vector<double>, 2> chunks; // the stages' outputs, in turn
+    int lastChunk = 0;                         // the one the last stage wrote
 };
 } // namespace CloudSeed

@@ -98,40 +98,36 @@ void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexc
     for (size_t i = 0; i < n; ++i)
         lineInput[i] = earlyInput[i] + feedback * feedbackBuffer[i];
 
-    const double* looped = nullptr;
+    // The line input of this chunk is already built, so the loop signal may go into the
+    // feedback buffer itself, where the filters then work: it holds what the next chunk feeds
+    // back.
+    double* looped = feedbackBuffer.data();
 
     if (lateStageTap)
     {
         if (diffuserEnabled)
         {
             diffuser.Process (lineInput.data(), numSamples);
-            delay.Process (diffuser.GetOutput(), numSamples);
+            delay.Process (diffuser.GetOutput(), looped, numSamples);
         }
         else
         {
-            delay.Process (lineInput.data(), numSamples);
+            delay.Process (lineInput.data(), looped, numSamples);
         }
-
-        looped = delay.GetOutput();
     }
     else
     {
         delay.Process (lineInput.data(), numSamples);
+        const double* delayed = delay.GetOutput();
 
         if (diffuserEnabled)
         {
-            diffuser.Process (delay.GetOutput(), numSamples);
-            looped = diffuser.GetOutput();
+            diffuser.Process (delayed, numSamples);
+            delayed = diffuser.GetOutput();
         }
-        else
-        {
-            looped = delay.GetOutput();
-        }
-    }
 
-    // The line input of this chunk is already built, so the filters may work in the feedback
-    // buffer itself: it then holds what the next chunk feeds back.
-    std::copy (looped, looped + n, feedbackBuffer.begin());
+        std::copy (delayed, delayed + n, looped);
+    }
 
     if (lowShelfEnabled)
         lowShelf.Process (feedbackBuffer.data(), numSamples);

@@ -134,8 +134,12 @@ void ModulatedAllpass::Update() noexcept
 
 void ModulatedAllpass::ProcessWithMod (const double* input, int numSamples) noexcept
 {
+    ProcessWithMod (input, output.data(), numSamples);
+}
+
+void ModulatedAllpass::ProcessWithMod (const double* input, double* out, int numSamples) noexcept
+{
     static_assert (kUpdatePeriod == 8);
-    double* out = output.data();
     int start = 0;
 
     // A run begun in the previous chunk is finished with the taps it began with.
@@ -257,6 +261,11 @@ void ModulatedAllpass::AdvanceWrite (int numSamples) noexcept
 
 void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) noexcept
 {
+    ProcessWithoutMod (input, output.data(), numSamples);
+}
+
+void ModulatedAllpass::ProcessWithoutMod (const double* input, double* out, int numSamples) noexcept
+{
     int readIndex = writeIndex - std::clamp (sampleDelay, 0, bufferLength);
 
     if (readIndex < 0)
@@ -267,7 +276,7 @@ void ModulatedAllpass::ProcessWithoutMod (const double* input, int numSamples) n
         const double v = buffer[static_cast<size_t> (readIndex)];
         const double u = feedback * v + input[i];
         buffer[static_cast<size_t> (writeIndex)] = u;
-        output[static_cast<size_t> (i)] = v - feedback * u;
+        out[i] = v - feedback * u;
 
         if (++readIndex == bufferLength)
             readIndex = 0;

@@ -41,6 +41,10 @@ public:
     void ProcessWithoutMod (const double* input, int numSamples) noexcept;
     const double* GetOutput() const noexcept { return output.data(); }
 
+    // The same, leaving the result in `out` (numSamples values, apart from `input`) instead.
+    void ProcessWithMod (const double* input, double* out, int numSamples) noexcept;
+    void ProcessWithoutMod (const double* input, double* out, int numSamples) noexcept;
+
     void ClearBuffers() noexcept;
 
 private:

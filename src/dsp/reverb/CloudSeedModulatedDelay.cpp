@@ -99,20 +99,25 @@ void ModulatedDelay::SetReadIndices (int delay) noexcept
 
 void ModulatedDelay::Process (const double* input, int numSamples) noexcept
 {
+    Process (input, output.data(), numSamples);
+}
+
+void ModulatedDelay::Process (const double* input, double* out, int numSamples) noexcept
+{
     int start = 0;
 
     // A run begun in the previous chunk is finished with the taps it began with.
     if (samplesSinceUpdate < kUpdatePeriod)
     {
         start = std::min (kUpdatePeriod - samplesSinceUpdate, numSamples);
-        RunWrapped (input, output.data(), start);
+        RunWrapped (input, out, start);
     }
 
     const int wholeRuns = (numSamples - start) / kUpdatePeriod;
 
     if (wholeRuns > 0)
     {
-        ProcessWholeRuns (input + start, output.data() + start, wholeRuns);
+        ProcessWholeRuns (input + start, out + start, wholeRuns);
         start += wholeRuns * kUpdatePeriod;
     }
 
@@ -120,7 +125,7 @@ void ModulatedDelay::Process (const double* input, int numSamples) noexcept
     if (start < numSamples)
     {
         Update();
-        RunWrapped (input + start, output.data() + start, numSamples - start);
+        RunWrapped (input + start, out + start, numSamples - start);
     }
 }
 

@@ -35,6 +35,9 @@ public:
     void Process (const double* input, int numSamples) noexcept;
     const double* GetOutput() const noexcept { return output.data(); }
 
+    // The same, leaving the result in `out` (numSamples values, apart from `input`) instead.
+    void Process (const double* input, double* out, int numSamples) noexcept;
+
     void ClearBuffers() noexcept;
 
 private:
