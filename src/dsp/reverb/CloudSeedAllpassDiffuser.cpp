@@ -9,7 +9,8 @@ namespace CloudSeed
 {
 AllpassDiffuser::AllpassDiffuser (int rate, juce::Random& phaseSource, int stageLength)
     : sampleRate (rate),
-      chunks { std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0), std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0) }
+      chunks { std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0), std::vector<double> (static_cast<size_t> (kMaxChunkSize), 0.0) },
+      chunkData { chunks[0].data(), chunks[1].data() }
 {
     stages.reserve (kMaxStageCount);
 
@@ -98,7 +99,7 @@ void AllpassDiffuser::Process (const double* input, int numSamples) noexcept
     for (int i = 0; i < stageCount; ++i)
     {
         auto& stage = stages[static_cast<size_t> (i)];
-        double* out = chunks[static_cast<size_t> (i % 2)].data();
+        double* out = chunkData[static_cast<size_t> (i % 2)];
 
         if (stage.IsModulationEnabled())
             stage.ProcessWithMod (stageInput, out, numSamples);
@@ -113,7 +114,7 @@ void AllpassDiffuser::Process (const double* input, int numSamples) noexcept
 
 const double* AllpassDiffuser::GetOutput() const noexcept
 {
-    return chunks[static_cast<size_t> (lastChunk)].data();
+    return chunkData[static_cast<size_t> (lastChunk)];
 }
 
 void AllpassDiffuser::ClearBuffers() noexcept
@@ -121,7 +122,7 @@ void AllpassDiffuser::ClearBuffers() noexcept
     for (auto& stage : stages)
         stage.ClearBuffers();
 
-    for (auto& chunk : chunks)
-        std::fill (chunk.begin(), chunk.end(), 0.0);
+    for (auto* chunk : chunkData)
+        std::fill (chunk, chunk + kMaxChunkSize, 0.0);
 }
 } // namespace CloudSeed

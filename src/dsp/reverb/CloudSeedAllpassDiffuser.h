@@ -22,6 +22,17 @@ public:
     // stageLength: each stage's buffer, in samples (ModulatedAllpass::kBufferLength by default).
     AllpassDiffuser (int sampleRate, juce::Random& phaseSource, int stageLength = ModulatedAllpass::kBufferLength);
 
+    // Movable (the chunk buffers move with it), not copyable.
+    AllpassDiffuser (AllpassDiffuser&&) noexcept = default;
+    AllpassDiffuser& operator= (AllpassDiffuser&&) noexcept = default;
+    AllpassDiffuser (const AllpassDiffuser&) = delete;
+    AllpassDiffuser& operator= (const AllpassDiffuser&) = delete;
+
+    // Lets the stages write into two chunk buffers (kMaxChunkSize values each) that the owner
+    // shares among diffusers it runs one after the other; GetOutput then points into them and
+    // holds only until another of those diffusers runs.
+    void ShareChunks (double* first, double* second) noexcept { chunkData = { first, second }; }
+
     void SetSeed (std::int64_t newSeed) noexcept;
     void SetCrossSeed (double newCrossSeed) noexcept;
     void SetDelay (int samples) noexcept;
@@ -52,7 +63,8 @@ private:
     std::int64_t seed = 23456;
     double crossSeed = 0.0;
     int stageCount = 1;
-    std::array<std::vector<double>, 2> chunks; // the stages' outputs, in turn
-    int lastChunk = 0;                         // the one the last stage wrote
+    std::array<std::vector<double>, 2> chunks;        // the stages' outputs, in turn, unless shared
+    std::array<double*, 2> chunkData { nullptr, nullptr }; // where the stages write
+    int lastChunk = 0;                                // the one the last stage wrote
 };
 } // namespace CloudSeed

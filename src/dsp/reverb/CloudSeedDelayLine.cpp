@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace CloudSeed
 {
@@ -30,6 +31,7 @@ DelayLine::DelayLine (int sampleRate, juce::Random& phaseSource, const Capacity&
       highShelf (makeShelf (AudioLib::Biquad::FilterType::HighShelf, sampleRate, 19000.0)),
       lowPass (sampleRate, 1000.0),
       lineInput (static_cast<size_t> (kMaxChunkSize), 0.0),
+      lineInputData (lineInput.data()),
       feedbackBuffer (static_cast<size_t> (kMaxChunkSize), 0.0)
 {
 }
@@ -79,6 +81,12 @@ void DelayLine::SetDiffuserEnabled (bool on) noexcept
     diffuserEnabled = on;
 }
 
+void DelayLine::ShareScratch (double* input, double* firstChunk, double* secondChunk) noexcept
+{
+    lineInputData = input;
+    diffuser.ShareChunks (firstChunk, secondChunk);
+}
+
 void DelayLine::ResetPhases (juce::Random& phaseSource) noexcept
 {
     delay.ResetPhase (phaseSource);
@@ -96,7 +104,7 @@ void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexc
     const auto n = static_cast<size_t> (numSamples);
 
     for (size_t i = 0; i < n; ++i)
-        lineInput[i] = earlyInput[i] + feedback * feedbackBuffer[i];
+        lineInputData[i] = earlyInput[i] + feedback * feedbackBuffer[i];
 
     // The line input of this chunk is already built, so the loop signal may go into the
     // feedback buffer itself, where the filters then work: it holds what the next chunk feeds
@@ -107,17 +115,17 @@ void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexc
     {
         if (diffuserEnabled)
         {
-            diffuser.Process (lineInput.data(), numSamples);
+            diffuser.Process (lineInputData, numSamples);
             delay.Process (diffuser.GetOutput(), looped, numSamples);
         }
         else
         {
-            delay.Process (lineInput.data(), looped, numSamples);
+            delay.Process (lineInputData, looped, numSamples);
         }
     }
     else
     {
-        delay.Process (lineInput.data(), numSamples);
+        delay.Process (lineInputData, numSamples);
         const double* delayed = delay.GetOutput();
 
         if (diffuserEnabled)
@@ -136,31 +144,46 @@ void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexc
         highShelf.Process (feedbackBuffer.data(), numSamples);
 }
 
+namespace
+{
+    constexpr size_t kMaxDampedTogether = 12;
+    using DampFilters = std::array<AudioLib::OnePoleLowPass*, kMaxDampedTogether>;
+    using DampBuffers = std::array<double*, kMaxDampedTogether>;
+
+    template <size_t N>
+    void DampGroup (const DampFilters& filters, const DampBuffers& buffers, int numSamples) noexcept
+    {
+        std::array<AudioLib::OnePoleLowPass*, N> f;
+        std::array<double*, N> b;
+        std::copy_n (filters.begin(), N, f.begin());
+        std::copy_n (buffers.begin(), N, b.begin());
+        AudioLib::OnePoleLowPass::ProcessTogether<N> (f, b, numSamples);
+    }
+
+    using DampGroupFunction = void (*) (const DampFilters&, const DampBuffers&, int) noexcept;
+
+    template <size_t... Ns>
+    constexpr std::array<DampGroupFunction, sizeof...(Ns)> MakeDampGroups (std::index_sequence<Ns...>) noexcept
+    {
+        return { &DampGroup<Ns + 1>... };
+    }
+
+    // The group of 1 to kMaxDampedTogether filters, by size - 1.
+    constexpr auto kDampGroups = MakeDampGroups (std::make_index_sequence<kMaxDampedTogether> {});
+} // namespace
+
 void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
 {
-    // Four recursions at a time keep the arithmetic units busy; the rest go two and one.
-    std::array<AudioLib::OnePoleLowPass*, 4> filters {};
-    std::array<double*, 4> buffers {};
+    // The lines' recursions run side by side, so each waits on its own previous sample while
+    // the others work, instead of one after the other.
+    DampFilters filters {};
+    DampBuffers buffers {};
     size_t pending = 0;
 
     const auto flush = [&]
     {
-        size_t k = 0;
-
-        if (pending == 4)
-        {
-            AudioLib::OnePoleLowPass::ProcessTogether<4> (filters, buffers, numSamples);
-            k = 4;
-        }
-
-        if (pending - k >= 2)
-        {
-            AudioLib::OnePoleLowPass::ProcessTogether<2> ({ filters[k], filters[k + 1] }, { buffers[k], buffers[k + 1] }, numSamples);
-            k += 2;
-        }
-
-        if (pending - k == 1)
-            filters[k]->Process (buffers[k], buffers[k], numSamples);
+        if (pending > 0)
+            kDampGroups[pending - 1] (filters, buffers, numSamples);
 
         pending = 0;
     };
@@ -175,7 +198,7 @@ void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
         filters[pending] = &line.lowPass;
         buffers[pending] = line.feedbackBuffer.data();
 
-        if (++pending == 4)
+        if (++pending == kMaxDampedTogether)
             flush();
     }
 
@@ -185,7 +208,7 @@ void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
 const double* DelayLine::GetOutput() const noexcept
 {
     if (lateStageTap)
-        return diffuserEnabled ? diffuser.GetOutput() : lineInput.data();
+        return diffuserEnabled ? diffuser.GetOutput() : lineInputData;
 
     return delay.GetOutput();
 }
@@ -197,7 +220,7 @@ void DelayLine::ClearBuffers() noexcept
     lowShelf.ClearBuffers();
     highShelf.ClearBuffers();
     lowPass.ClearBuffers();
-    std::fill (lineInput.begin(), lineInput.end(), 0.0);
+    std::fill (lineInputData, lineInputData + kMaxChunkSize, 0.0);
     std::fill (feedbackBuffer.begin(), feedbackBuffer.end(), 0.0);
 }
 } // namespace CloudSeed

@@ -50,6 +50,11 @@ public:
 
     void ResetPhases (juce::Random& phaseSource) noexcept;
 
+    // Lets the line build its input and run its diffuser in three chunk buffers (kMaxChunkSize
+    // values each) that the owner shares among lines it runs one after the other; GetOutput
+    // then holds only until another of those lines runs.
+    void ShareScratch (double* input, double* firstChunk, double* secondChunk) noexcept;
+
     // earlyInput: the channel's early signal, 1 ≤ numSamples ≤ kMaxChunkSize.
     void Process (const double* earlyInput, int numSamples) noexcept;
 
@@ -67,6 +72,7 @@ private:
     AudioLib::Biquad lowShelf, highShelf;
     AudioLib::OnePoleLowPass lowPass;
     std::vector<double> lineInput;
+    double* lineInputData = nullptr; // lineInput, or the owner's shared buffer
     std::vector<double> feedbackBuffer; // the previous chunk's filtered loop signal
     double feedback = 0.0;
     bool diffuserEnabled = false, lowShelfEnabled = false, highShelfEnabled = false,

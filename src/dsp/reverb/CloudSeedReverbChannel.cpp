@@ -24,14 +24,19 @@ ReverbChannel::ReverbChannel (int rate, ChannelLR channelSide, juce::Random& pha
       lowPass (rate, 20000.0),
       work (static_cast<size_t> (kMaxChunkSize), 0.0),
       lineSum (static_cast<size_t> (kMaxChunkSize), 0.0),
-      output (static_cast<size_t> (kMaxChunkSize), 0.0)
+      output (static_cast<size_t> (kMaxChunkSize), 0.0),
+      lineScratch (static_cast<size_t> (3 * kMaxChunkSize), 0.0)
 {
     lines.reserve (kMaxLineCount);
 
+    // The lines run one after the other and their outputs are summed at once, so they share
+    // the buffers of their input and their diffusers' stages: a few cache lines instead of
+    // three chunks per line.
     for (int i = 0; i < kMaxLineCount; ++i)
     {
         lines.emplace_back (rate, phaseSource, capacity);
         lines.back().SetDiffuserSeed (1, 0.0);
+        lines.back().ShareScratch (lineScratch.data(), lineScratch.data() + kMaxChunkSize, lineScratch.data() + 2 * kMaxChunkSize);
     }
 }
 

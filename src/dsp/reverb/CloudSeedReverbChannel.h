@@ -141,6 +141,7 @@ private:
     std::vector<double> work;    // filtered input, then the early signal the lines read
     std::vector<double> lineSum;
     std::vector<double> output;
+    std::vector<double> lineScratch; // shared by the lines: their input, then two diffuser chunks
     int lineCount = 8;
     int lineSeed = 0;
     int lateDiffusionSeed = 0;
