@@ -100,7 +100,29 @@ void MultitapDiffuser::Process (const double* input, int numSamples) noexcept
 
         std::fill (output.begin(), output.begin() + numSamples, 0.0);
 
-        for (size_t t = 0; t < count; ++t)
+        // Four taps per pass over the output when none of them wraps within the chunk: each
+        // sample still adds them one by one in tap order.
+        size_t t = 0;
+
+        for (; t + 4 <= count; t += 4)
+        {
+            std::array<int, 4> starts {};
+
+            for (size_t k = 0; k < 4; ++k)
+                starts[k] = (first + livePositions[t + k]) % bufferLength;
+
+            if (*std::min_element (starts.begin(), starts.end()) >= numSamples - 1)
+            {
+                AddFourTaps (starts.data(), liveGains.data() + t, numSamples);
+            }
+            else
+            {
+                for (size_t k = 0; k < 4; ++k)
+                    AddTap (starts[k], liveGains[t + k], numSamples);
+            }
+        }
+
+        for (; t < count; ++t)
             AddTap ((first + livePositions[t]) % bufferLength, liveGains[t], numSamples);
 
         return;
@@ -137,6 +159,20 @@ VELVRA_WIDE_VECTORS void MultitapDiffuser::AddTap (int start, double tapGain, in
 
     for (int i = head; i < numSamples; ++i)
         y[i] += x[wrapped - i] * tapGain;
+}
+
+// AddTap of four taps whose reads stay above the buffer's start over the chunk, in one pass.
+VELVRA_WIDE_VECTORS void MultitapDiffuser::AddFourTaps (const int* starts, const double* tapGains, int numSamples) noexcept
+{
+    double* y = output.data();
+    const double* x0 = buffer.data() + starts[0];
+    const double* x1 = buffer.data() + starts[1];
+    const double* x2 = buffer.data() + starts[2];
+    const double* x3 = buffer.data() + starts[3];
+    const double g0 = tapGains[0], g1 = tapGains[1], g2 = tapGains[2], g3 = tapGains[3];
+
+    for (int i = 0; i < numSamples; ++i)
+        y[i] = (((y[i] + x0[-i] * g0) + x1[-i] * g1) + x2[-i] * g2) + x3[-i] * g3;
 }
 
 void MultitapDiffuser::ClearBuffers() noexcept

@@ -40,6 +40,7 @@ public:
 private:
     void RegenerateValues() noexcept;
     void AddTap (int start, double tapGain, int numSamples) noexcept;
+    void AddFourTaps (const int* starts, const double* tapGains, int numSamples) noexcept;
 
     std::vector<double> buffer;
     std::vector<double> output;
