@@ -8,6 +8,7 @@ namespace hostcheck
 namespace
 {
 constexpr int kShowMilliseconds = 1000;
+} // namespace
 
 bool hasDisplay()
 {
@@ -17,7 +18,6 @@ bool hasDisplay()
    #endif
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
-} // namespace
 
 void checkEditor (juce::AudioPluginInstance& instance, CheckLog& log)
 {
