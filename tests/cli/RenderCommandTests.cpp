@@ -79,7 +79,8 @@ class RenderCommandTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velvra-render-test", {});
+        // A name of its own, as the tests run in parallel processes.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("velvra-render-test-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory());
     }
 

@@ -44,11 +44,13 @@ inline void answerAlert (juce::Component& alert, int result)
     runMessageLoopUntil ([&answered] { return answered == nullptr; });
 }
 
-// A temporary application-data folder, removed with everything in it.
+// A temporary application-data folder, removed with everything in it. Its name is its own:
+// the tests run as parallel processes, and a name that is merely unused when asked for can be
+// handed to two of them at once, one then deleting the other's folder.
 struct TemporaryApplicationData
 {
     TemporaryApplicationData()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velvra-appdata", {}))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("velvra-appdata-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
