@@ -24,7 +24,16 @@ void MoravelAudioProcessor::seedJustADelayDefaults()
     velvra::applyFactoryPresetEntries (parameterTree, 0);
 }
 
-MoravelAudioProcessor::~MoravelAudioProcessor() = default;
+MoravelAudioProcessor::~MoravelAudioProcessor()
+{
+    // The parameter tree's timer calls back on the message thread, and a Timer stopped from
+    // another thread does not wait for a callback already running. Hosts may delete an instance
+    // on a thread of their own (JUCE's LV2 client deletes it on the host's thread while the
+    // plug-in's message thread runs), which would free the tree under that callback. So the
+    // message thread is held still until the tree is gone: the lock is released last.
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->isThisTheMessageThread())
+        teardownLock.emplace();
+}
 
 const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
 

@@ -19,6 +19,7 @@
 #include "dsp/StereoRotator.h"
 
 #include <atomic>
+#include <optional>
 
 class MoravelAudioProcessor : public juce::AudioProcessor
 {
@@ -48,6 +49,12 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+private:
+    // Taken by the destructor off the message thread; declared first so it is released last,
+    // after the parameter tree is gone (see the destructor).
+    std::optional<juce::MessageManagerLock> teardownLock;
+
+public:
     juce::AudioProcessorValueTreeState parameterTree;
 
     velvra::PreDelay preDelay;

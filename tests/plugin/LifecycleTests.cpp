@@ -1,7 +1,7 @@
 // What hosts do to an instance's life besides playing: prepare it again with another rate and
 // block size while it holds audio (no releaseResources between), release it and go on
-// processing without a new prepare, and hand it blocks shorter than prepared, empty ones
-// included. After each step the delay must still echo at its set time in milliseconds, the
+// processing without a new prepare, hand it blocks shorter than prepared, empty ones included,
+// and delete it on a thread of their own. After each processing step the delay must still echo at its set time in milliseconds, the
 // output must pass the output checks, and processBlock must neither allocate nor lock.
 #include "support/BlockDriver.h"
 #include "support/ProcessorHarness.h"
@@ -10,6 +10,9 @@
 #include "plugin/FactoryPresets.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace velvra::test;
 
@@ -135,4 +138,49 @@ TEST (Lifecycle, BlocksShorterThanPreparedAndEmptyBlocks)
     driver.run (impulseThenSilence (48000.0), std::span<const int> (kSizes), [] (int, int) {}, &out);
     expectCleanRun (driver, "short and empty blocks");
     EXPECT_NEAR (echoLag (out, 48000.0), kEchoMs * 48.0, 24.0);
+}
+
+// JUCE's LV2 client deletes the instance on the host's thread while the plug-in's message thread
+// runs the parameter tree's timer, which writes changed parameters into the tree. Here a tree
+// listener holds the message thread inside that write while another thread deletes the
+// instance: the delete must wait until the write is over, not free the tree under it.
+TEST (Lifecycle, DeletedOnAnotherThreadWhileTheMessageThreadWritesTheTree)
+{
+    struct HoldingListener final : juce::ValueTree::Listener
+    {
+        std::atomic<bool> entered { false }, deleting { false }, released { false };
+
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+        {
+            if (entered.exchange (true))
+                return;
+            while (! deleting.load())
+                juce::Thread::sleep (1);
+            juce::Thread::sleep (100); // time for an unguarded delete to finish under us
+            released = true;
+        }
+    } listener;
+
+    auto processor = std::make_unique<MoravelAudioProcessor>();
+    processor->parameterTree.state.addListener (&listener);
+    setPlain (*processor, "tap1_time_ms", 321.0f); // something for the timer to write
+
+    std::atomic<bool> deletedAfterRelease { false }, done { false };
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    std::thread host ([&]
+    {
+        while (! listener.entered.load() && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+        listener.deleting = true;
+        processor.reset();
+        deletedAfterRelease = listener.released.load();
+        done = true;
+    });
+
+    while (! done.load() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    host.join();
+
+    EXPECT_TRUE (listener.entered);
+    EXPECT_TRUE (deletedAfterRelease);
 }
