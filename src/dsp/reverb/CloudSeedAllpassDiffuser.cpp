@@ -32,6 +32,12 @@ void AllpassDiffuser::UpdateStageDelays() noexcept
         stages[i].SetSampleDelay (static_cast<int> (std::pow (10.0, values[i]) * 0.1 * delay));
 }
 
+void AllpassDiffuser::ShareChunks (double* first, double* second) noexcept
+{
+    chunkData = { first, second };
+    chunks = {};
+}
+
 void AllpassDiffuser::SetSeed (std::int64_t newSeed) noexcept
 {
     seed = newSeed;

@@ -30,8 +30,9 @@ public:
 
     // Lets the stages write into two chunk buffers (kMaxChunkSize values each) that the owner
     // shares among diffusers it runs one after the other; GetOutput then points into them and
-    // holds only until another of those diffusers runs.
-    void ShareChunks (double* first, double* second) noexcept { chunkData = { first, second }; }
+    // holds only until another of those diffusers runs. The diffuser's own two are freed, so
+    // call it while building, not on the audio thread.
+    void ShareChunks (double* first, double* second) noexcept;
 
     void SetSeed (std::int64_t newSeed) noexcept;
     void SetCrossSeed (double newCrossSeed) noexcept;

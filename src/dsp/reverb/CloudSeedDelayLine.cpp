@@ -84,6 +84,7 @@ void DelayLine::SetDiffuserEnabled (bool on) noexcept
 void DelayLine::ShareScratch (double* input, double* firstChunk, double* secondChunk) noexcept
 {
     lineInputData = input;
+    lineInput = {};
     diffuser.ShareChunks (firstChunk, secondChunk);
 }
 

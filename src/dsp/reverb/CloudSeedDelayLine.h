@@ -52,7 +52,8 @@ public:
 
     // Lets the line build its input and run its diffuser in three chunk buffers (kMaxChunkSize
     // values each) that the owner shares among lines it runs one after the other; GetOutput
-    // then holds only until another of those lines runs.
+    // then holds only until another of those lines runs. The line's own buffers are freed, so
+    // call it while building, not on the audio thread.
     void ShareScratch (double* input, double* firstChunk, double* secondChunk) noexcept;
 
     // earlyInput: the channel's early signal, 1 ≤ numSamples ≤ kMaxChunkSize.
