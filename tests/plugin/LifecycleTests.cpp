@@ -1,8 +1,9 @@
 // What hosts do to an instance's life besides playing: prepare it again with another rate and
 // block size while it holds audio (no releaseResources between), release it and go on
 // processing without a new prepare, hand it blocks shorter than prepared, empty ones included,
-// and delete it on a thread of their own. After each processing step the delay must still echo at its set time in milliseconds, the
-// output must pass the output checks, and processBlock must neither allocate nor lock.
+// and delete it on a thread of their own. After each processing step the delay must still echo
+// at its set time in milliseconds, the output must pass the output checks, and processBlock
+// must neither allocate nor lock.
 #include "support/BlockDriver.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestAudio.h"
