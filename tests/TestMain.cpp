@@ -1,5 +1,7 @@
 // Test entry point: JUCE's message manager and GUI singletons exist once for the whole run,
 // as they do inside a host.
+#include "support/HostXErrors.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -32,6 +34,7 @@ int main (int argc, char** argv)
     setenv ("HOME", scratchHome.getFullPathName().toRawUTF8(), 1);
 
     keepXLibrariesLoadedForLeakReports();
+    velvra::test::ignoreXErrorsAsHostsDo();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const int result = RUN_ALL_TESTS();

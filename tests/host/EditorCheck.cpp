@@ -8,7 +8,6 @@ namespace hostcheck
 namespace
 {
 constexpr int kShowMilliseconds = 1000;
-} // namespace
 
 bool hasDisplay()
 {
@@ -18,6 +17,7 @@ bool hasDisplay()
    #endif
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
+} // namespace
 
 void checkEditor (juce::AudioPluginInstance& instance, CheckLog& log)
 {

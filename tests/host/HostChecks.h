@@ -27,8 +27,4 @@ void checkState (juce::AudioPluginInstance&, CheckLog&);
 
 // Opens the editor in a window for a moment and closes it; skipped without a display.
 void checkEditor (juce::AudioPluginInstance&, CheckLog&);
-
-// Whether there is a display to open windows on; the first call opens the host's connection to
-// it (and installs the host's X error handlers).
-bool hasDisplay();
 } // namespace hostcheck

@@ -8,6 +8,7 @@
 #include "PluginLoading.h"
 #include "RendererMatch.h"
 #include "WindowManagerAtoms.h"
+#include "support/HostXErrors.h"
 
 namespace
 {
@@ -40,16 +41,10 @@ int main (int argc, char* argv[])
         return 2;
     }
 
+    velvra::test::ignoreXErrorsAsHostsDo();
     const hostcheck::WindowManagerAtoms windowManagerAtoms;
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
 
-    // The host opens its display before any plug-in does. Every copy of JUCE in the process (the
-    // host's, and the one each plug-in bundle carries) installs its own X error handler, which
-    // ignores errors, and puts back the handler it found when it closes its display. A plug-in
-    // that opened its display first would put back Xlib's default handler, which ends the
-    // process at the next X error (seen once: a window configured to a zero size while the
-    // editor opened).
-    hostcheck::hasDisplay();
     const auto argument = [&] (int i) { return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[i])); };
     const auto bundle = argument (1);
 
