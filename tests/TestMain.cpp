@@ -6,23 +6,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace
-{
-// The framework loads the X libraries at run time and unloads them at exit, before
-// LeakSanitizer looks: what libX11 keeps for the process's lifetime (an alert window's
-// input-method tables, say) then has no owner left and is reported as leaked, from an
-// unnamed module. Kept loaded, libX11 still holds it and nothing is reported.
-void keepXLibrariesLoadedForLeakReports()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-#endif
-}
-} // namespace
 
 int main (int argc, char** argv)
 {
@@ -33,7 +18,6 @@ int main (int argc, char** argv)
     scratchHome.createDirectory();
     setenv ("HOME", scratchHome.getFullPathName().toRawUTF8(), 1);
 
-    keepXLibrariesLoadedForLeakReports();
     velvra::test::ignoreXErrorsAsHostsDo();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
