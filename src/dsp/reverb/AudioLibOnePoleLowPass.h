@@ -5,7 +5,6 @@
 // Thread: whoever owns it (the reverb runs it on the audio thread); never allocates.
 #pragma once
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -25,34 +24,19 @@ public:
             output[i] = ProcessSample (input[i]);
     }
 
-    // Several filters in place over their own buffers at once, each exactly as by Process:
-    // the filters' recursions interleave instead of waiting on one another.
-    template <size_t N>
-    static void ProcessTogether (const std::array<OnePoleLowPass*, N>& filters, const std::array<double*, N>& buffers,
-                                 int numSamples) noexcept
-    {
-        std::array<double, N> memories, b0s, a1s;
+    static constexpr int kMaxTogether = 12;
 
-        for (size_t k = 0; k < N; ++k)
-        {
-            memories[k] = filters[k]->memory;
-            b0s[k] = filters[k]->b0;
-            a1s[k] = filters[k]->a1;
-        }
-
-        for (int i = 0; i < numSamples; ++i)
-            for (size_t k = 0; k < N; ++k)
-                buffers[k][i] = Step (buffers[k][i], memories[k], b0s[k], a1s[k]);
-
-        for (size_t k = 0; k < N; ++k)
-            filters[k]->memory = memories[k];
-    }
+    // Up to kMaxTogether filters in place over their own buffers at once, each exactly as by
+    // Process: the filters' recursions run side by side, four to a vector, instead of waiting
+    // on one another.
+    static void ProcessTogether (OnePoleLowPass* const* filters, double* const* buffers, int count, int numSamples) noexcept;
 
     double ProcessSample (double x) noexcept { return Step (x, memory, b0, a1); }
 
     void ClearBuffers() noexcept { memory = 0.0; }
 
 private:
+    // The vector form in ProcessTogether must stay the same arithmetic.
     static double Step (double x, double& state, double gain, double pole) noexcept
     {
         // The settling test compares the magnitude: a negative memory must decay like a

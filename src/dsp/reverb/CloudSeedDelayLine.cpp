@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace CloudSeed
 {
@@ -145,49 +144,13 @@ void DelayLine::ProcessUndamped (const double* earlyInput, int numSamples) noexc
         highShelf.Process (feedbackBuffer.data(), numSamples);
 }
 
-namespace
-{
-    constexpr size_t kMaxDampedTogether = 12;
-    using DampFilters = std::array<AudioLib::OnePoleLowPass*, kMaxDampedTogether>;
-    using DampBuffers = std::array<double*, kMaxDampedTogether>;
-
-    template <size_t N>
-    void DampGroup (const DampFilters& filters, const DampBuffers& buffers, int numSamples) noexcept
-    {
-        std::array<AudioLib::OnePoleLowPass*, N> f;
-        std::array<double*, N> b;
-        std::copy_n (filters.begin(), N, f.begin());
-        std::copy_n (buffers.begin(), N, b.begin());
-        AudioLib::OnePoleLowPass::ProcessTogether<N> (f, b, numSamples);
-    }
-
-    using DampGroupFunction = void (*) (const DampFilters&, const DampBuffers&, int) noexcept;
-
-    template <size_t... Ns>
-    constexpr std::array<DampGroupFunction, sizeof...(Ns)> MakeDampGroups (std::index_sequence<Ns...>) noexcept
-    {
-        return { &DampGroup<Ns + 1>... };
-    }
-
-    // The group of 1 to kMaxDampedTogether filters, by size - 1.
-    constexpr auto kDampGroups = MakeDampGroups (std::make_index_sequence<kMaxDampedTogether> {});
-} // namespace
-
 void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
 {
     // The lines' recursions run side by side, so each waits on its own previous sample while
     // the others work, instead of one after the other.
-    DampFilters filters {};
-    DampBuffers buffers {};
-    size_t pending = 0;
-
-    const auto flush = [&]
-    {
-        if (pending > 0)
-            kDampGroups[pending - 1] (filters, buffers, numSamples);
-
-        pending = 0;
-    };
+    std::array<AudioLib::OnePoleLowPass*, AudioLib::OnePoleLowPass::kMaxTogether> filters {};
+    std::array<double*, AudioLib::OnePoleLowPass::kMaxTogether> buffers {};
+    int pending = 0;
 
     for (int l = 0; l < count; ++l)
     {
@@ -196,14 +159,17 @@ void DelayLine::Damp (DelayLine* lines, int count, int numSamples) noexcept
         if (! line.cutoffEnabled)
             continue;
 
-        filters[pending] = &line.lowPass;
-        buffers[pending] = line.feedbackBuffer.data();
+        filters[static_cast<size_t> (pending)] = &line.lowPass;
+        buffers[static_cast<size_t> (pending)] = line.feedbackBuffer.data();
 
-        if (++pending == kMaxDampedTogether)
-            flush();
+        if (++pending == AudioLib::OnePoleLowPass::kMaxTogether)
+        {
+            AudioLib::OnePoleLowPass::ProcessTogether (filters.data(), buffers.data(), pending, numSamples);
+            pending = 0;
+        }
     }
 
-    flush();
+    AudioLib::OnePoleLowPass::ProcessTogether (filters.data(), buffers.data(), pending, numSamples);
 }
 
 const double* DelayLine::GetOutput() const noexcept

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 TEST (AudioLibOnePoleLowPass, ThreeDecibelsDownAtTheCutoff)
 {
     // A first-order low-pass passes DC and is 1/√2 down at its cutoff.
@@ -49,4 +52,59 @@ TEST (AudioLibOnePoleLowPass, SilenceSettlesToExactZeroFromEitherSign)
     EXPECT_LT (std::abs (*(firstZero - 1)), 1e-12);
     EXPECT_GE (std::abs (*(firstZero - 2)), 1e-12);
     EXPECT_TRUE (std::all_of (firstZero, tails[0].end(), velvra::test::isSilent));
+}
+
+TEST (AudioLibOnePoleLowPass, FiltersRunTogetherMatchEachRunAloneExactly)
+{
+    // Every group size, chunks that are not multiples of four, different cutoffs and signs, and
+    // inputs that fall silent so the settling to exact zero happens inside the shared loop.
+    constexpr int kChunk = 37;
+    constexpr int kChunks = 400;
+
+    for (int count = 1; count <= AudioLib::OnePoleLowPass::kMaxTogether; ++count)
+    {
+        std::vector<AudioLib::OnePoleLowPass> together, alone;
+        std::vector<std::vector<double>> sharedBuffers (static_cast<size_t> (count), std::vector<double> (kChunk));
+        std::vector<std::vector<double>> ownBuffers = sharedBuffers;
+
+        for (int k = 0; k < count; ++k)
+        {
+            together.emplace_back (48000.0, 150.0 + 1700.0 * k);
+            alone.emplace_back (48000.0, 150.0 + 1700.0 * k);
+        }
+
+        for (int c = 0; c < kChunks; ++c)
+        {
+            std::vector<AudioLib::OnePoleLowPass*> filters;
+            std::vector<double*> buffers;
+
+            for (int k = 0; k < count; ++k)
+            {
+                const auto kk = static_cast<size_t> (k);
+
+                for (int i = 0; i < kChunk; ++i)
+                {
+                    const int t = c * kChunk + i;
+                    // Filter k hears a burst of alternating sign, then silence from sample 200·k on.
+                    const double x = t < 200 * (k + 1) ? (k % 2 == 0 ? 1.0 : -0.5) * std::sin (0.01 * t * (k + 1)) : (k % 3 == 0 ? -0.0 : 0.0);
+                    sharedBuffers[kk][static_cast<size_t> (i)] = ownBuffers[kk][static_cast<size_t> (i)] = x;
+                }
+
+                filters.push_back (&together[kk]);
+                buffers.push_back (sharedBuffers[kk].data());
+                alone[kk].Process (ownBuffers[kk].data(), ownBuffers[kk].data(), kChunk);
+            }
+
+            AudioLib::OnePoleLowPass::ProcessTogether (filters.data(), buffers.data(), count, kChunk);
+
+            for (size_t k = 0; k < static_cast<size_t> (count); ++k)
+                for (size_t i = 0; i < kChunk; ++i)
+                    ASSERT_EQ (std::bit_cast<std::uint64_t> (sharedBuffers[k][i]), std::bit_cast<std::uint64_t> (ownBuffers[k][i]))
+                        << "count " << count << ", filter " << k << ", chunk " << c << ", sample " << i;
+        }
+
+        // Every filter has settled to exactly zero by the end.
+        for (const auto& buffer : sharedBuffers)
+            EXPECT_TRUE (std::all_of (buffer.begin(), buffer.end(), velvra::test::isSilent)) << count;
+    }
 }
