@@ -5,8 +5,8 @@
 // (single thread), so 1 means just real time and 15 means fifteen times faster.
 #pragma once
 
-#include "plugin/FactoryPresets.h"
-#include "plugin/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+#include "processor/PluginProcessor.h"
 #include "support/ProcessorHarness.h"
 #include "support/VocalLikeSignal.h"
 

@@ -5,7 +5,7 @@
 // and "rtf_without_shifters" is the audio time over the CPU time of processBlock less that.
 #include "BenchSupport.h"
 
-#include "dsp/StereoPitchDetune.h"
+#include "dsp/pitch/StereoPitchDetune.h"
 
 namespace
 {

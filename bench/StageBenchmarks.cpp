@@ -3,14 +3,14 @@
 // second.
 #include "BenchSupport.h"
 
-#include "dsp/DelayTone.h"
-#include "dsp/Ducker.h"
-#include "dsp/MicroshiftWidener.h"
-#include "dsp/MultiTapDelay.h"
-#include "dsp/PreDelay.h"
-#include "dsp/ReverbEngine.h"
-#include "dsp/StereoPitchDetune.h"
-#include "dsp/StereoRotator.h"
+#include "dsp/delay/DelayTone.h"
+#include "dsp/dynamics/Ducker.h"
+#include "dsp/pitch/MicroshiftWidener.h"
+#include "dsp/delay/MultiTapDelay.h"
+#include "dsp/delay/PreDelay.h"
+#include "dsp/reverb/ReverbEngine.h"
+#include "dsp/pitch/StereoPitchDetune.h"
+#include "dsp/motion/StereoRotator.h"
 
 namespace
 {

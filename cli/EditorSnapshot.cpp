@@ -1,6 +1,6 @@
 #include "EditorSnapshot.h"
 
-#include "plugin/PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 namespace velvra::cli
 {

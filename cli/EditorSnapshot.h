@@ -3,7 +3,7 @@
 // only when the whole picture was written. Message thread (the renderer's only thread).
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <optional>
 #include <utility>

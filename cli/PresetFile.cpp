@@ -1,8 +1,8 @@
 #include "PresetFile.h"
 
-#include "plugin/ParameterStateRestore.h"
-#include "plugin/PresetIdentity.h"
-#include "plugin/UserPresetFiles.h"
+#include "processor/ParameterStateRestore.h"
+#include "presets/PresetIdentity.h"
+#include "presets/UserPresetFiles.h"
 
 namespace velvra::cli
 {

@@ -1,8 +1,8 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
-#include "plugin/FactoryPresets.h"
-#include "plugin/PluginEditor.h"
+#include "presets/FactoryPresets.h"
+#include "editor/PluginEditor.h"
 
 namespace velvra::cli
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RenderParameters.h"
-#include "dsp/TempoSync.h"
+#include "dsp/common/TempoSync.h"
 
 #include <cstdint>
 #include <optional>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "RenderOptions.h"
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <functional>
 

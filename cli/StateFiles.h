@@ -3,7 +3,7 @@
 // settings. Main thread of the renderer; errors come back as one line of text.
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 namespace velvra::cli
 {

@@ -6,9 +6,9 @@
 #include "RenderOptions.h"
 #include "Renderer.h"
 #include "StateFiles.h"
-#include "plugin/FactoryPresetBank.h"
-#include "plugin/FactoryPresets.h"
-#include "plugin/PresetIdentity.h"
+#include "presets/FactoryPresetBank.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetIdentity.h"
 
 #include <juce_events/juce_events.h>
 

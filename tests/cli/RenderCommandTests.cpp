@@ -2,9 +2,9 @@
 // channels, sample format, tail), and that every bad input fails with one line on stderr,
 // a non-zero exit, no output file and the input untouched. Nothing here assumes what the
 // processor does to the sound.
-#include "plugin/FactoryPresets.h"
-#include "plugin/PluginProcessor.h"
-#include "plugin/UserPresetFiles.h"
+#include "presets/FactoryPresets.h"
+#include "processor/PluginProcessor.h"
+#include "presets/UserPresetFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -3,7 +3,7 @@
 // reach the raw values the processing code reads.
 #include "RenderOptions.h"
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "RenderOptions.h"
-#include "plugin/ParameterStateRestore.h"
-#include "plugin/PluginProcessor.h"
-#include "plugin/UserPresetFiles.h"
+#include "processor/ParameterStateRestore.h"
+#include "processor/PluginProcessor.h"
+#include "presets/UserPresetFiles.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // it, and the check that stops the run when an input breaks a property. Fuzzer main thread.
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -4,7 +4,7 @@
 // keeps it, else by its display name. Message thread.
 #pragma once
 
-#include "plugin/ParameterTable.h"
+#include "processor/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

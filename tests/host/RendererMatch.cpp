@@ -4,7 +4,7 @@
 #include "HostedParameters.h"
 #include "PluginLoading.h"
 #include "RenderPlayHead.h"
-#include "plugin/FactoryPresetBank.h"
+#include "presets/FactoryPresetBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -8,7 +8,7 @@
 #include "support/LockCounter.h"
 #include "support/OutputChecks.h"
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <span>
 

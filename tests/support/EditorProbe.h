@@ -2,7 +2,7 @@
 // would, and builds synthetic mouse events for its components.
 #pragma once
 
-#include "plugin/PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include <map>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // the dialogs found and answered as a user would.
 #pragma once
 
-#include "plugin/PluginEditor.h"
+#include "editor/PluginEditor.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // optional tempo), with helpers to set parameters and make signals.
 #pragma once
 
-#include "plugin/PluginProcessor.h"
+#include "processor/PluginProcessor.h"
 
 #include <cmath>
 #include <optional>

@@ -1,0 +1,166 @@
+#include "processor/PluginProcessor.h"
+
+#include "presets/FactoryPresets.h"
+#include "editor/PluginEditor.h"
+
+namespace
+{
+const juce::Identifier kParametersType { "Parameters" };
+} // namespace
+
+MoravelAudioProcessor::MoravelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterTree (*this, nullptr, kParametersType, createParameterLayout())
+{
+    seedJustADelayDefaults();
+    resetRotators();
+}
+
+void MoravelAudioProcessor::seedJustADelayDefaults()
+{
+    velvra::applyFactoryPresetEntries (parameterTree, 0);
+}
+
+MoravelAudioProcessor::~MoravelAudioProcessor()
+{
+    // The parameter tree's timer calls back on the message thread, and a Timer stopped from
+    // another thread does not wait for a callback already running. Hosts may delete an instance
+    // on a thread of their own (JUCE's LV2 client deletes it on the host's thread while the
+    // plug-in's message thread runs), which would free the tree under that callback. So the
+    // message thread is held still until the tree is gone: the lock is released last.
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->isThisTheMessageThread())
+        teardownLock.emplace();
+}
+
+const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
+
+void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int maxBlock = juce::jmax (1, samplesPerBlock);
+
+    preDelay.bind (parameterTree);
+    preDelay.prepare (sampleRate);
+
+    pitchDetune.bind (parameterTree);
+    pitchDetune.prepare (sampleRate, maxBlock);
+
+    multiTapDelay.bind (parameterTree);
+    multiTapDelay.prepare (sampleRate);
+
+    reverbEngine.bind (parameterTree);
+    reverbEngine.prepare (sampleRate, maxBlock);
+
+    rotator1.bind (parameterTree, velvra::StereoRotator::kRotator1Ids);
+    rotator2.bind (parameterTree, velvra::StereoRotator::kRotator2Ids);
+    rotator1.prepare (sampleRate);
+    rotator2.prepare (sampleRate);
+
+    ducker.bind (parameterTree);
+    ducker.prepare (sampleRate);
+
+    // The detune stage's start delay stays internal: the plug-in reports no latency.
+    setLatencySamples (0);
+    bindProcessorParameters();
+    delayTone.prepare (sampleRate);
+
+    for (auto* buffer : { &effectInputBuffer, &dryBuffer, &scratchBufferA, &scratchBufferB })
+    {
+        buffer->setSize (2, maxBlock, false, false, false);
+        buffer->clear();
+    }
+}
+
+void MoravelAudioProcessor::releaseResources()
+{
+    preDelay.release();
+    pitchDetune.release();
+}
+
+void MoravelAudioProcessor::seedRandomSources (juce::int64 seed)
+{
+    rotator1.setSeed (seed);
+    rotator2.setSeed (seed + 1);
+    reverbEngine.setSeed (seed + 2);
+    resetRotators();
+}
+
+void MoravelAudioProcessor::resetRotators() noexcept
+{
+    rotator1.reset (0.25);
+    rotator2.reset (0.75);
+}
+
+void MoravelAudioProcessor::bindProcessorParameters()
+{
+    auto raw = [this] (const char* id) { return parameterTree.getRawParameterValue (id); };
+
+    params.motionSymmetric = raw ("motion_symmetric");
+    params.routingMode = raw ("routing_mode");
+    params.delayActive = raw ("delay_bypass");
+    params.reverbActive = raw ("reverb_bypass");
+    params.motionActive = raw ("motion_bypass");
+    params.masterBypass = raw ("master_bypass");
+    params.wetDry = raw ("wet_dry");
+    params.inputGain = raw ("input_gain");
+    params.outputGain = raw ("output_gain");
+    params.macroFeedback = raw ("macro_feedback");
+    params.feedbackLocked = raw ("feedback_locked");
+    params.tap2FeedbackIndependent = raw ("tap2_feedback_independent");
+    params.macroSpace = raw ("macro_space");
+    params.delayTone = raw ("delay_tone");
+    params.delaySaturation = raw ("delay_saturation");
+    params.rotatorDepth = raw ("rotator_depth");
+    params.rotatorRate = raw ("rotator_rate");
+    params.rotatorSync = raw ("rotator_sync");
+    params.rotatorDivision = raw ("rotator_division");
+    params.rotatorDivisionModifier = raw ("rotator_division_modifier");
+    params.tap1Feedback = raw ("tap1_feedback");
+    params.tap2Feedback = raw ("tap2_feedback");
+    params.detuneCents = raw ("detune_cents");
+    params.reverbOutputGain = raw ("reverb_output_gain");
+    params.delayMode = raw ("delay_mode");
+    params.delayMix = raw ("delay_mix");
+}
+double MoravelAudioProcessor::getTailLengthSeconds() const { return 30.0; }
+bool MoravelAudioProcessor::acceptsMidi() const { return false; }
+bool MoravelAudioProcessor::producesMidi() const { return false; }
+bool MoravelAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* MoravelAudioProcessor::createEditor()
+{
+    return new MoravelAudioProcessorEditor (*this);
+}
+
+bool MoravelAudioProcessor::hasEditor() const { return true; }
+int MoravelAudioProcessor::getNumPrograms() { return 1; }
+int MoravelAudioProcessor::getCurrentProgram() { return 0; }
+void MoravelAudioProcessor::setCurrentProgram (int) {}
+const juce::String MoravelAudioProcessor::getProgramName (int) { return {}; }
+void MoravelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool MoravelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty() || layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+
+    if (layouts.inputBuses.isEmpty() || layouts.getMainInputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+
+    if (layouts.inputBuses.size() > 1)
+    {
+        const auto& sidechain = layouts.inputBuses.getReference (1);
+        if (! (sidechain.isDisabled() || sidechain == juce::AudioChannelSet::mono()
+               || sidechain == juce::AudioChannelSet::stereo()))
+            return false;
+    }
+
+    return true;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MoravelAudioProcessor();
+}

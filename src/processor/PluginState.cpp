@@ -1,0 +1,132 @@
+// The plug-in state a host saves with its project: the parameter tree plus the state
+// extras, as XML in JUCE's binary wrapper (magic, length, UTF-8 text, zero byte).
+// getStateInformation may run on any host thread; it reads atomics and takes
+// presetPathLock for the user-preset path. setStateInformation moves all editor work to
+// the message thread.
+#include "editor/PluginEditor.h"
+#include "processor/ParameterStateRestore.h"
+#include "processor/PluginProcessor.h"
+#include "processor/XmlNesting.h"
+
+namespace
+{
+const juce::Identifier kSavedPresetIsFactory { "savedPresetIsFactory" };
+const juce::Identifier kSavedPresetFactoryIndex { "savedPresetFactoryIndex" };
+const juce::Identifier kSavedPresetUserPath { "savedPresetUserPath" };
+const juce::Identifier kSavedAdvancedOpen { "savedAdvancedOpen" };
+constexpr const char* kWindowWidth = "windowWidth";
+constexpr const char* kWindowHeight = "windowHeight";
+constexpr int kRestoringWindowMs = 2000;
+
+// The element holding the parameters: the root if it is "Parameters" (any case), else its
+// first "Parameters" child, else its first child element.
+const juce::XmlElement* findParametersElement (const juce::XmlElement& root)
+{
+    if (root.getTagName().equalsIgnoreCase ("Parameters"))
+        return &root;
+
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("Parameters"))
+            return child;
+
+    return root.getFirstChildElement();
+}
+
+// The framework's binary wrapper read as its own reader does (magic number, little-endian
+// length cut to the bytes present, UTF-8 text), with the nesting guard before parsing.
+std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 kMagicXmlNumber = 0x21324356;
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kMagicXmlNumber)
+        return nullptr;
+
+    const auto stringLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (stringLength <= 0)
+        return nullptr;
+
+    return velvra::parseXmlWithinNesting (
+        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)));
+}
+} // namespace
+
+void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameterTree.copyState();
+    state.setProperty (kSavedPresetIsFactory, storedPresetIsFactory.load(), nullptr);
+    state.setProperty (kSavedPresetFactoryIndex, storedPresetFactoryIndex.load(), nullptr);
+    {
+        const juce::ScopedLock lock (presetPathLock);
+        state.setProperty (kSavedPresetUserPath, storedPresetUserPath, nullptr);
+    }
+    state.setProperty (kSavedAdvancedOpen, storedAdvancedOpen.load(), nullptr);
+
+    if (auto xml = state.createXml())
+    {
+        xml->setAttribute (kWindowWidth, storedWindowWidth.load());
+        xml->setAttribute (kWindowHeight, storedWindowHeight.load());
+        copyXmlToBinary (*xml, destData);
+    }
+}
+
+void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Blocks of 8 bytes or less, a wrong magic number, a non-positive length and XML nested
+    // deeper than any state change nothing; a length larger than the block is cut to the bytes
+    // present.
+    if (data == nullptr)
+        return;
+
+    const auto xml = readXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const auto* element = findParametersElement (*xml);
+    if (element == nullptr)
+        return;
+
+    storedWindowWidth = element->getIntAttribute (kWindowWidth, 900);
+    storedWindowHeight = element->getIntAttribute (kWindowHeight, 560);
+
+    const auto tree = juce::ValueTree::fromXml (*element);
+    if (! tree.isValid())
+        return;
+
+    storedPresetIsFactory = static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true));
+    storedPresetFactoryIndex = static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0));
+    {
+        const juce::ScopedLock lock (presetPathLock);
+        storedPresetUserPath = tree.getProperty (kSavedPresetUserPath, juce::String()).toString();
+    }
+    storedAdvancedOpen = static_cast<bool> (tree.getProperty (kSavedAdvancedOpen, false));
+
+    hasPresetIdentity = true;
+    restoringState = true;
+
+    velvra::replaceParameterState (parameterTree, tree);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    // The processor may be gone before the message thread gets here: hold it weakly.
+    juce::WeakReference<MoravelAudioProcessor> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis]
+    {
+        if (auto* self = weakThis.get())
+            self->refreshAfterRestore();
+    });
+}
+
+void MoravelAudioProcessor::refreshAfterRestore()
+{
+    if (auto* editor = dynamic_cast<MoravelAudioProcessorEditor*> (getActiveEditor()))
+        editor->syncUIToState();
+
+    requestRotatorReset();
+
+    juce::WeakReference<MoravelAudioProcessor> weakThis (this);
+    juce::Timer::callAfterDelay (kRestoringWindowMs, [weakThis]
+    {
+        if (auto* self = weakThis.get())
+            self->restoringState = false;
+    });
+}

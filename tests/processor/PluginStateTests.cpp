@@ -1,0 +1,168 @@
+// The state block a host saves: its byte layout, a save/restore round trip with the state
+// extras, and the malformed blocks that must change nothing.
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock save (MoravelAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock wrap (const juce::String& xmlText)
+{
+    // The framework's wrapper: magic, length, UTF-8 text, zero byte.
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    const auto utf8 = xmlText.toUTF8();
+    const auto length = static_cast<int> (utf8.sizeInBytes() - 1);
+    out.writeInt (length);
+    out.write (utf8.getAddress(), static_cast<size_t> (length));
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void setPlain (MoravelAudioProcessor& p, const char* id, float v)
+{
+    auto* param = p.parameterTree.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (v));
+}
+} // namespace
+
+TEST (PluginState, FreshInstanceBlockLayout)
+{
+    MoravelAudioProcessor p;
+    const auto block = save (p);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (bytes + 8)));
+    EXPECT_TRUE (text.startsWith ("<?xml"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getStringAttribute ("savedPresetIsFactory"), "1");
+    EXPECT_EQ (xml->getStringAttribute ("savedPresetFactoryIndex"), "0");
+    EXPECT_TRUE (xml->hasAttribute ("savedPresetUserPath"));
+    EXPECT_EQ (xml->getStringAttribute ("savedPresetUserPath"), "");
+    EXPECT_EQ (xml->getStringAttribute ("savedAdvancedOpen"), "0");
+    EXPECT_EQ (xml->getStringAttribute ("windowWidth"), "900");
+    EXPECT_EQ (xml->getStringAttribute ("windowHeight"), "560");
+    EXPECT_EQ (xml->getNumChildElements(), 72);
+    EXPECT_EQ (xml->getFirstChildElement()->getTagName(), "PARAM");
+}
+
+TEST (PluginState, RoundTripRestoresParametersAndExtras)
+{
+    MoravelAudioProcessor source;
+    setPlain (source, "reverb_decay", 7.5f);
+    setPlain (source, "delay_style_2", 3.0f);
+    setPlain (source, "tap2_division", 6.0f);
+    setPlain (source, "master_bypass", 1.0f);
+    source.storedPresetIsFactory = false;
+    source.storedPresetFactoryIndex = 7;
+    source.storedPresetUserPath = "/home/singer/Presets/User/Throw ünïcode.mrp";
+    source.storedAdvancedOpen = true;
+    source.storedWindowWidth = 1350;
+    source.storedWindowHeight = 840;
+    const auto block = save (source);
+
+    MoravelAudioProcessor target;
+    target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    for (auto* param : source.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        EXPECT_FLOAT_EQ (target.parameterTree.getParameter (ranged->getParameterID())->getValue(), ranged->getValue())
+            << ranged->getParameterID();
+    }
+    EXPECT_FALSE (target.storedPresetIsFactory.load());
+    EXPECT_EQ (target.storedPresetFactoryIndex.load(), 7);
+    EXPECT_EQ (target.storedPresetUserPath, source.storedPresetUserPath);
+    EXPECT_TRUE (target.storedAdvancedOpen.load());
+    EXPECT_EQ (target.storedWindowWidth.load(), 1350);
+    EXPECT_EQ (target.storedWindowHeight.load(), 840);
+    EXPECT_TRUE (target.hasPresetIdentity.load());
+    EXPECT_TRUE (target.restoringState.load());
+
+    // Saving the restored instance gives the same bytes.
+    EXPECT_EQ (save (target), block);
+}
+
+TEST (PluginState, RootChoiceAndMissingWindowSize)
+{
+    MoravelAudioProcessor p;
+    const auto wrapped = wrap (R"(<Session><Other/><parameters savedPresetFactoryIndex="4">)"
+                               R"(<PARAM id="reverb_size" value="0.25"/></parameters></Session>)");
+    p.storedWindowWidth = 1200;
+    p.setStateInformation (wrapped.getData(), static_cast<int> (wrapped.getSize()));
+    EXPECT_FLOAT_EQ (p.parameterTree.getRawParameterValue ("reverb_size")->load(), 0.25f);
+    EXPECT_EQ (p.storedPresetFactoryIndex.load(), 4);
+    EXPECT_EQ (p.storedWindowWidth.load(), 900);
+
+    MoravelAudioProcessor q;
+    const auto firstChild = wrap (R"(<Session><Whatever><PARAM id="reverb_size" value="0.75"/></Whatever></Session>)");
+    q.setStateInformation (firstChild.getData(), static_cast<int> (firstChild.getSize()));
+    EXPECT_FLOAT_EQ (q.parameterTree.getRawParameterValue ("reverb_size")->load(), 0.75f);
+
+    // Whatever the chosen element was called, the live tree stays "Parameters", so what the
+    // host saves next restores again.
+    for (auto* restored : { &p, &q })
+    {
+        EXPECT_EQ (restored->parameterTree.state.getType().toString(), "Parameters");
+        const auto resaved = save (*restored);
+        MoravelAudioProcessor fresh;
+        fresh.setStateInformation (resaved.getData(), static_cast<int> (resaved.getSize()));
+        EXPECT_EQ (save (fresh), resaved);
+    }
+}
+
+TEST (PluginState, MalformedBlocksChangeNothing)
+{
+    MoravelAudioProcessor p;
+    setPlain (p, "reverb_size", 0.9f);
+    const auto before = save (p);
+
+    auto notXml = wrap ("this is not xml at all");
+    auto badMagic = wrap ("<Parameters/>");
+    static_cast<juce::uint8*> (badMagic.getData())[0] = 0x00;
+    auto zeroLength = wrap ("<Parameters/>");
+    std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
+    auto lonelyRoot = wrap ("<Session/>");
+    // Nested far past what the recursive parser's stack survives.
+    auto deeplyNested = wrap ("<Parameters>" + juce::String::repeatedString ("<a>", 200000) + "</Parameters>");
+    const juce::uint8 tiny[8] { 0x56, 0x43, 0x32, 0x21, 1, 0, 0, 0 };
+
+    for (auto* block : { &notXml, &badMagic, &zeroLength, &lonelyRoot, &deeplyNested })
+        p.setStateInformation (block->getData(), static_cast<int> (block->getSize()));
+    p.setStateInformation (tiny, sizeof (tiny));
+    p.setStateInformation (nullptr, 0);
+
+    EXPECT_EQ (save (p), before);
+    EXPECT_FALSE (p.hasPresetIdentity.load());
+}
+
+TEST (PluginState, LengthLargerThanTheBlockIsCutToTheBytesPresent)
+{
+    MoravelAudioProcessor source;
+    setPlain (source, "reverb_damping", 0.6f);
+    auto block = save (source);
+    const juce::uint8 huge[4] { 0xff, 0xff, 0xff, 0x7f }; // little-endian 0x7fffffff
+    std::memcpy (static_cast<char*> (block.getData()) + 4, huge, 4);
+
+    MoravelAudioProcessor target;
+    target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_NEAR (target.parameterTree.getRawParameterValue ("reverb_damping")->load(), 0.6f, 1e-6f);
+}
