@@ -14,14 +14,24 @@
 // Thread: message thread only. The editor must not outlive its processor.
 #pragma once
 
+#include "editor/AdvancedPanel.h"
+#include "editor/Buttons.h"
+#include "editor/ContentHolder.h"
 #include "editor/CustomTooltipWindow.h"
-#include "editor/visuals/EnergyBeamComponent.h"
+#include "editor/DivisionClickLabel.h"
+#include "editor/FeedbackKnob.h"
+#include "editor/Header.h"
+#include "editor/ModulePanel.h"
+#include "editor/PresetDirtyWatcher.h"
+#include "editor/TinyResizer.h"
+#include "editor/ValueEntryDismisser.h"
 #include "editor/look/MeterScale.h"
 #include "editor/look/MoravelLookAndFeel.h"
+#include "editor/visuals/EnergyBeamComponent.h"
 #include "editor/visuals/StarfieldComponent.h"
-#include "processor/PluginProcessor.h"
 #include "presets/PresetIdentity.h"
 #include "presets/UserPresetFiles.h"
+#include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -64,238 +74,9 @@ private:
     friend struct MoravelEditorProbe; // test access to the editor's state
     friend struct MoravelPresetProbe; // test access to the preset bar
 
-    //==============================================================================
-    // Parent of everything visible except the tooltip window and the resizer; carries the
-    // content transform. Draws the bypass dimming and the drag preview over its children.
-    class ContentHolder : public juce::Component
-    {
-    public:
-        explicit ContentHolder (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
-        void paintOverChildren (juce::Graphics&) override;
-
-        MoravelAudioProcessorEditor* editor;
-        float seriesFlowPhase = 0.0f; // 0..1, one pass of the series light
-        float parallelPhase = 0.0f;   // radians, the breathing of the parallel glow
-        float parallelGlow = 0.0f;
-
-    private:
-        void paintDragPreview (juce::Graphics&) const;
-        void paintMeters (juce::Graphics&) const;
-    };
-
-    // The window's own bottom-right resize grip (10 × 10, window coordinates).
-    class TinyResizer : public juce::Component
-    {
-    public:
-        TinyResizer (juce::ComponentBoundsConstrainer& c, MoravelAudioProcessorEditor& owner)
-            : constrainer (&c), editor (&owner) {}
-
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        juce::MouseCursor getMouseCursor() override;
-        void paint (juce::Graphics&) override;
-
-    private:
-        juce::ComponentBoundsConstrainer* constrainer;
-        MoravelAudioProcessorEditor* editor;
-        bool dragging = false;
-        juce::Rectangle<int> boundsAtMouseDown;
-        juce::Point<int> screenPosAtMouseDown;
-    };
-
-    // One of the three module panels (286 × 470 content units); dragged by its title strip.
-    class ModulePanel : public juce::Component
-    {
-    public:
-        ModulePanel (int panelIndex, MoravelAudioProcessorEditor& owner) : index (panelIndex), editor (&owner) {}
-
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-        static constexpr const char* kTitles[] { "DELAY", "REVERB", "MOTION" };
-        static constexpr float kTitleStripHeight = 26.0f;
-
-        int index;                           // 0 delay, 1 reverb, 2 motion
-        MoravelAudioProcessorEditor* editor;
-        bool split = false;                  // motion panel: draw the column divider
-        bool off = false;                    // the module is switched off
-        float activeAmount = 0.0f;           // eases to 1 while on, 0 while off
-        bool flowOn = false;                 // draw the glow
-        bool flowParallel = false;           // parallel (true) or series (false) glow
-        float glow = 0.0f;
-        float flowOffset = 0.0f, flowTotal = 0.0f, flowPos = 0.0f; // series light, in chain units
-
-        // Adds the part of the title strip the glow may cover with the current flow values.
-        void addGlowArea (juce::RectangleList<int>&) const;
-
-    private:
-        void paintGlow (juce::Graphics&, float w, float h) const;
-        float seriesLightDistance (int column) const;
-    };
-
-    // The slide-in strip under a module panel (286 × 60).
-    class AdvancedPanel : public juce::Component
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    class HeaderBg : public juce::Component
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    // The product wordmark in the header; a click toggles the master bypass.
-    class VelvraTitleLabel : public juce::Label
-    {
-    public:
-        VelvraTitleLabel();
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        juce::MouseCursor getMouseCursor() override;
-        void paint (juce::Graphics&) override;
-
-        std::function<void()> clickHandler;
-        float bypassAmount = 0.0f; // 0 running .. 1 bypassed; fades the wordmark to 18 %
-
-    private:
-        std::unique_ptr<juce::Drawable> wordmark;
-    };
-
-    // The maker's wordmark at the right of the header; a click opens the user manual.
-    class BrandLinkLabel : public juce::Label
-    {
-    public:
-        BrandLinkLabel();
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        juce::MouseCursor getMouseCursor() override;
-        void paint (juce::Graphics&) override;
-
-    private:
-        std::unique_ptr<juce::Drawable> wordmark;
-    };
-
-    // A module's power switch: on (toggle state) while the module runs.
-    class PowerButton : public juce::ToggleButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    // Symmetric motion of the two delay taps (on) or one set of motion controls per tap (off).
-    class SyMMButton : public juce::ToggleButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    // Series / parallel switch under the panels; `parallel` mirrors its toggle state.
-    class RoutingButton : public juce::ToggleButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-
-        bool parallel = false;
-    };
-
-    // Shows and hides the starfield behind the panels.
-    class VisualsButton : public juce::ToggleButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    // Tap 2's feedback follows the shared feedback knob (locked) or its own ring (unlocked).
-    class FeedbackLockButton : public juce::ToggleButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-    };
-
-    // Opens and closes the advanced strips; `open` mirrors the editor's advancedOpen.
-    class AdvancedButton : public juce::TextButton
-    {
-    public:
-        void paint (juce::Graphics&) override;
-
-        bool open = false;
-    };
-
-    // Opens the user manual in the default browser.
-    class ManualButton : public juce::TextButton
-    {
-    public:
-        juce::MouseCursor getMouseCursor() override;
-        void paint (juce::Graphics&) override;
-    };
-
-    // The shared feedback knob (`macro_feedback`). While the feedback is unlocked, an outer
-    // ring shows `tap2_feedback_independent` (0..0.95): dragging in the ring band sets it,
-    // 200 units of upward movement spanning the range, and an Alt-click there copies the
-    // knob's own value into it. Ring writes are host-notifying without a gesture. Locked, the
-    // knob is a plain slider.
-    class FeedbackKnob : public juce::Slider
-    {
-    public:
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-        // Set by the editor at construction; a missing lock disables the ring.
-        juce::AudioProcessorValueTreeState* apvts = nullptr;
-        std::atomic<float>* lockedValue = nullptr;
-        std::atomic<float>* tap2Value = nullptr;
-
-        static constexpr float kRingMax = 0.95f;
-
-    private:
-        bool ringActive() const;
-        bool inRingBand (juce::Point<float>) const;
-        void writeTap2 (float value);
-
-        bool ringDragging = false;
-        float ringStartY = 0.0f, ringStartValue = 0.0f;
-    };
-
-    // A caption under a tempo-synced knob pair (time and division share one label). While its
-    // sync is on it shows the division; a click cycles the modifier Dot → Note → Trip, a double
-    // click (two presses within 599 ms and 4 pixels) opens the value box instead.
-    class DivisionClickLabel : public juce::Label
-    {
-    public:
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override {}
-        juce::MouseCursor getMouseCursor() override;
-        void paint (juce::Graphics&) override;
-
-        bool clickable = false;      // its sync is on
-        bool modifierActive = false; // the modifier is Dot or Trip
-        juce::int64 lastClickMs = 0;
-        juce::Point<int> lastClickPos;
-        std::function<void()> onCycle, onCycleBack, onEdit;
-    };
-
-    // Passes every button press in the content to the editor, which cancels an open value box
-    // when the press is outside it.
-    struct ValueEntryDismisser : juce::MouseListener
-    {
-        explicit ValueEntryDismisser (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
-        void mouseDown (const juce::MouseEvent& e) override { editor->mouseDown (e); }
-
-        MoravelAudioProcessorEditor* editor;
-    };
+    // Components that draw from the editor's own state.
+    friend class velvra::ContentHolder;
+    friend class velvra::ModulePanel;
 
     // A bound control and its caption label, which shows the value while the control is dragged.
     struct SLPair
@@ -303,17 +84,6 @@ private:
         juce::Slider* slider;
         juce::Label* label;
         juce::String caption;
-    };
-
-    // Marks the preset as changed on any property change of the parameter tree.
-    class PresetDirtyWatcher : public juce::ValueTree::Listener
-    {
-    public:
-        explicit PresetDirtyWatcher (MoravelAudioProcessorEditor& owner) : editor (&owner) {}
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
-
-    private:
-        MoravelAudioProcessorEditor* editor;
     };
 
     //==============================================================================
@@ -344,12 +114,12 @@ private:
     // Panels, routing and the drag.
     const SlotLayout& currentSlots() const { return kSlots[reverbFirst ? 1 : 0]; }
     juce::Rectangle<int> slotBounds (const juce::Component&) const;
-    std::array<ModulePanel*, 3> panelsInSlotOrder();
+    std::array<velvra::ModulePanel*, 3> panelsInSlotOrder();
     void placePanelsInSlots();
     void snapPanelsToSlots();
     void writeRoutingMode();
     void readRoutingMode();
-    void startPanelDrag (ModulePanel&, const juce::MouseEvent&);
+    void startPanelDrag (velvra::ModulePanel&, const juce::MouseEvent&);
     void movePanelDrag (const juce::MouseEvent&);
     void dropPanel (const juce::MouseEvent&);
     juce::Image snapshotOf (juce::Component&) const;
@@ -358,6 +128,7 @@ private:
     // linear amplitudes), and `label` (may be null) turned by `rotation` radians.
     static void drawMeter (juce::Graphics&, juce::Rectangle<int> area, float level, float peak, const char* label,
                            float rotation);
+    void paintMeters (juce::Graphics&) const; // both meters, over the content
     void repaintChangedMeters();
 
     // The module panels' controls: building and binding them, their handlers, their places and
@@ -382,7 +153,7 @@ private:
     // PluginEditorValueEntry.cpp).
     void bindValueLabels();
     void bindValueLabel (juce::Slider&, juce::Label&, const juce::String& parameterId);
-    void bindDivisionLabel (DivisionClickLabel&, const char* modifierId, juce::Slider& timeSlider, juce::Slider& divisionSlider);
+    void bindDivisionLabel (velvra::DivisionClickLabel&, const char* modifierId, juce::Slider& timeSlider, juce::Slider& divisionSlider);
     void stepModifier (const char* modifierId, int step, int fallback);
     const SLPair* pairOf (const juce::Slider*) const;
     juce::String parameterIdOf (const juce::Slider*) const;
@@ -446,26 +217,26 @@ private:
     MoravelLookAndFeel lookAndFeel; // declared first: destroyed last
     MoravelAudioProcessor& processor;
 
-    ContentHolder contentHolder { *this };
+    velvra::ContentHolder contentHolder { *this };
     juce::ComponentBoundsConstrainer sizeConstrainer;
-    TinyResizer resizer { sizeConstrainer, *this };
+    velvra::TinyResizer resizer { sizeConstrainer, *this };
     CustomTooltipWindow tooltipWindow;
 
     StarfieldComponent starfield;
     EnergyBeamComponent energyBeam;
-    HeaderBg headerBg;
-    VelvraTitleLabel titleLabel;
-    BrandLinkLabel brandLink;
+    velvra::HeaderBg headerBg;
+    velvra::VelvraTitleLabel titleLabel;
+    velvra::BrandLinkLabel brandLink;
     juce::TextButton presetButton, savePresetButton, deletePresetButton;
     juce::Slider mixKnob, duckKnob, inputKnob, outputKnob;
     juce::Label mixLabel, duckLabel, inputLabel, outputLabel;
 
-    ModulePanel delayPanel { 0, *this }, reverbPanel { 1, *this }, motionPanel { 2, *this };
-    RoutingButton routingButton;
-    AdvancedButton advancedButton;
-    AdvancedPanel delayAdvPanel, reverbAdvPanel, motionAdvPanel;
-    VisualsButton visualsButton;
-    ManualButton manualButton;
+    velvra::ModulePanel delayPanel { 0, *this }, reverbPanel { 1, *this }, motionPanel { 2, *this };
+    velvra::RoutingButton routingButton;
+    velvra::AdvancedButton advancedButton;
+    velvra::AdvancedPanel delayAdvPanel, reverbAdvPanel, motionAdvPanel;
+    velvra::VisualsButton visualsButton;
+    velvra::ManualButton manualButton;
 
     // Module controls whose handlers live here.
     juce::ToggleButton tapSyncToggle, motionSyncToggle, motionSync2Toggle;
@@ -473,27 +244,27 @@ private:
 
     // Delay panel. Each tap's time and division knobs share one place and one label; only one
     // of them is visible, chosen by the SYNC toggle.
-    PowerButton delayPowerButton;
+    velvra::PowerButton delayPowerButton;
     juce::Label delayModeLabel, delayStyleLabel, delayColumn1Label, delayColumn2Label;
     juce::Slider tap1TimeKnob, tap1DivisionKnob, tap2TimeKnob, tap2DivisionKnob;
-    DivisionClickLabel tap1DivisionLabel, tap2DivisionLabel;
+    velvra::DivisionClickLabel tap1DivisionLabel, tap2DivisionLabel;
     juce::Slider delayMixKnob, toneKnob, saturationKnob, widthKnob;
-    FeedbackKnob feedbackKnob;
-    FeedbackLockButton feedbackLockButton;
+    velvra::FeedbackKnob feedbackKnob;
+    velvra::FeedbackLockButton feedbackLockButton;
     juce::Label delayMixLabel, feedbackLabel, toneLabel, saturationLabel, widthLabel;
 
     // Reverb panel.
-    PowerButton reverbPowerButton;
+    velvra::PowerButton reverbPowerButton;
     juce::ComboBox reverbStyleBox;
     juce::Slider reverbMixKnob, decayKnob, preDelayKnob, sizeKnob, lowCutKnob, highCutKnob;
     juce::Label reverbMixLabel, decayLabel, preDelayLabel, sizeLabel, lowCutLabel, highCutLabel;
 
     // Motion panel: tap 1's rotator, and tap 2's for the split layout (SYMM off).
-    PowerButton motionPowerButton;
-    SyMMButton symmButton;
+    velvra::PowerButton motionPowerButton;
+    velvra::SyMMButton symmButton;
     juce::Label motionColumn1Label, motionColumn2Label;
     juce::Slider depthKnob, rateKnob, rotatorDivisionKnob, chaosKnob, smoothKnob;
-    DivisionClickLabel rateLabel;
+    velvra::DivisionClickLabel rateLabel;
     juce::Label depthLabel, chaosLabel, smoothLabel, shapeLabel;
     juce::ComboBox shapeBox;
     juce::Slider depth2Knob, rate2Knob, rotatorDivision2Knob, chaos2Knob, smooth2Knob;
@@ -526,7 +297,7 @@ private:
     std::unique_ptr<juce::TextEditor> valueEditor;
     juce::Component::SafePointer<juce::Slider> valueEditorSlider;
     juce::Component::SafePointer<juce::Label> valueEditorLabel;
-    ValueEntryDismisser valueEntryDismisser { *this };
+    velvra::ValueEntryDismisser valueEntryDismisser { *this };
 
     // Preset identity (message thread).
     velvra::PresetFolders presetFolders;
@@ -534,7 +305,7 @@ private:
     int presetFactoryIndex = 0;  // 0..14; -1 after a user preset was saved or loaded
     juce::File presetUserFile;   // empty for a factory preset
     bool presetDirty = false;    // parameters changed since the preset was applied, loaded or saved
-    PresetDirtyWatcher presetDirtyWatcher { *this };
+    velvra::PresetDirtyWatcher presetDirtyWatcher { [this] { markDirty(); } };
     std::unique_ptr<juce::AlertWindow> presetDialog; // the open save box, question or failure alert
 
     //==============================================================================
@@ -556,7 +327,7 @@ private:
     // Panel drag (content units).
     bool panelDragging = false;
     bool groupDrag = false;
-    ModulePanel* draggedPanel = nullptr;
+    velvra::ModulePanel* draggedPanel = nullptr;
     juce::Point<int> dragOffset, dragPos;
     juce::Image singleSnapshot, groupSnapshot;
     float snapshotScale = 1.0f; // snapshot pixels per content unit

@@ -1,5 +1,5 @@
-// The window: content scaling and centring, the placement of the shell's components in content
-// units, and the corner resizer.
+// The window: content scaling and centring, and the placement of the shell's components in
+// content units.
 #include "editor/PluginEditor.h"
 
 namespace
@@ -96,50 +96,4 @@ bool MoravelAudioProcessorEditor::isHeldByDrag (const juce::Component& c) const
         return &c == &delayPanel || &c == &motionPanel || &c == &energyBeam;
 
     return &c == draggedPanel;
-}
-
-//==============================================================================
-juce::MouseCursor MoravelAudioProcessorEditor::TinyResizer::getMouseCursor()
-{
-    return juce::MouseCursor::BottomRightCornerResizeCursor;
-}
-
-void MoravelAudioProcessorEditor::TinyResizer::mouseDown (const juce::MouseEvent& e)
-{
-    dragging = true;
-    boundsAtMouseDown = editor->getBounds();
-    screenPosAtMouseDown = e.getScreenPosition();
-}
-
-void MoravelAudioProcessorEditor::TinyResizer::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! dragging)
-        return;
-
-    const auto moved = e.getScreenPosition() - screenPosAtMouseDown;
-    auto bounds = boundsAtMouseDown.withSize (boundsAtMouseDown.getWidth() + moved.x, boundsAtMouseDown.getHeight() + moved.y);
-
-    // Limits: the user area of the display showing most of the window, in the coordinates
-    // the editor's bounds are given in.
-    const auto screenArea = editor->getScreenBounds();
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenArea);
-    auto limits = display != nullptr ? display->userArea : screenArea;
-    if (auto* parent = editor->getParentComponent())
-        limits = parent->getLocalArea (nullptr, limits);
-
-    constrainer->checkBounds (bounds, editor->getBounds(), limits, false, false, true, true);
-    editor->setBounds (bounds);
-}
-
-void MoravelAudioProcessorEditor::TinyResizer::mouseUp (const juce::MouseEvent&)
-{
-    dragging = false;
-}
-
-void MoravelAudioProcessorEditor::TinyResizer::paint (juce::Graphics& g)
-{
-    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
-    g.setColour (juce::Colour (MoravelLookAndFeel::kIdleOutline));
-    for (const float d : { 2.0f, 5.0f, 8.0f })
-        g.drawLine (w - d, h - 1.0f, w - 1.0f, h - d, 1.0f);
 }

@@ -14,11 +14,11 @@ constexpr float kCaptionFontHeight = 8.0f;
 const juce::Rectangle<int> kInputMeterArea { 0, 40, 10, 520 }, kOutputMeterArea { 890, 40, 10, 520 };
 } // namespace
 
-void MoravelAudioProcessorEditor::ContentHolder::paintMeters (juce::Graphics& g) const
+void MoravelAudioProcessorEditor::paintMeters (juce::Graphics& g) const
 {
     constexpr float halfTurn = juce::MathConstants<float>::halfPi;
-    drawMeter (g, kInputMeterArea, editor->inputLevel, editor->inputPeak, "IN", -halfTurn);
-    drawMeter (g, kOutputMeterArea, editor->outputLevel, editor->outputPeak, "OUT", halfTurn);
+    drawMeter (g, kInputMeterArea, inputLevel, inputPeak, "IN", -halfTurn);
+    drawMeter (g, kOutputMeterArea, outputLevel, outputPeak, "OUT", halfTurn);
 }
 
 // Called by the tick: a meter strip is repainted only when its rows or its peak marker moved,

@@ -130,7 +130,7 @@ void MoravelAudioProcessorEditor::attachPanelControls()
         const bool locked = feedbackLockButton.getToggleState();
         if (handlersMayWrite() && lastFeedbackLocked && ! locked)
             setPlainValueNotifyingHost ("tap2_feedback_independent",
-                                        juce::jlimit (0.0f, FeedbackKnob::kRingMax, static_cast<float> (feedbackKnob.getValue())));
+                                        juce::jlimit (0.0f, velvra::FeedbackKnob::kRingMax, static_cast<float> (feedbackKnob.getValue())));
         lastFeedbackLocked = locked;
         feedbackKnob.repaint();
     };

@@ -1,144 +1,20 @@
-// The module panels: their drawing and glow, their slots, the routing mapping and the drag that
+// The module panels: their glow, their slots, the routing mapping and the drag that
 // reorders delay and reverb. `routing_mode` index = 2 × parallel + (1 if the reverb is left).
 #include "editor/PluginEditor.h"
 
 namespace
 {
-constexpr float kCorner = 6.0f;
-constexpr juce::uint32 kGlowCore = 0xFF7B9CFF;
-constexpr juce::uint32 kDropIndicatorFill = 0x0DE2E8FF;
 constexpr int kSnapMs = 150;
-constexpr float kGhostAlpha = 0.25f, kPreviewAlpha = 0.75f;
-constexpr int kTitleStripGrabHeight = 25; // a mouse-down at y ≤ 25 starts a drag
+constexpr float kGhostAlpha = 0.25f;
 constexpr float kActiveStep = 1.0f / 9.0f;
 constexpr float kParallelPhaseStep = 0.06283186f; // one breath per 100 ticks
 constexpr float kSeriesPhaseStep = 1.0f / 270.0f;  // one pass per 270 ticks
-constexpr float kGlowStripHeight = 24.0f;
 
 float approach (float value, float target, float step)
 {
     return value < target ? juce::jmin (value + step, target) : juce::jmax (value - step, target);
 }
 } // namespace
-
-//==============================================================================
-void MoravelAudioProcessorEditor::ModulePanel::paint (juce::Graphics& g)
-{
-    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
-    const auto strip = kTitleStripHeight;
-
-    g.setColour (juce::Colour (0xA61A2244));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, kCorner);
-    g.setColour (juce::Colour (MoravelLookAndFeel::kTitleStrip));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, strip, kCorner);
-    g.setColour (juce::Colour (MoravelLookAndFeel::kPanelOutline));
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, kCorner, 1.0f);
-    g.setColour (juce::Colour (MoravelLookAndFeel::kPanelDivider));
-    g.drawLine (4.0f, strip, w - 4.0f, strip, 1.0f);
-
-    g.setFont (editor->lookAndFeel.displayFont (12.5f).withExtraKerningFactor (0.16f));
-    g.setColour (juce::Colour (MoravelLookAndFeel::kMainText));
-    g.drawText (kTitles[index], juce::Rectangle<float> (24.0f, 0.0f, 110.0f, strip), juce::Justification::centredLeft, true);
-
-    g.setColour (juce::Colour (0xB26B7A9E));
-    for (const float y : { 9.0f, 14.0f, 19.0f })
-        for (const float x : { 7.0f, 12.0f })
-            g.fillEllipse (x, y, 2.5f, 2.5f);
-
-    if (split)
-    {
-        g.setColour (juce::Colour (0x337B9CFF));
-        g.drawLine (140.0f, strip, 140.0f, h - 4.0f, 1.0f);
-    }
-
-    if (flowOn && activeAmount > 0.005f)
-        paintGlow (g, w, h);
-}
-
-void MoravelAudioProcessorEditor::ModulePanel::paintGlow (juce::Graphics& g, float w, float h) const
-{
-    const juce::Graphics::ScopedSaveState saved (g);
-    juce::Path outline;
-    outline.addRoundedRectangle (0.0f, 0.0f, w, h, kCorner);
-    g.reduceClipRegion (outline);
-    g.reduceClipRegion (0, 0, getWidth(), static_cast<int> (kTitleStripHeight));
-
-    const juce::Colour core (kGlowCore);
-
-    if (flowParallel)
-    {
-        const float amount = activeAmount * juce::jlimit (0.0f, 1.0f, glow);
-        g.setGradientFill (juce::ColourGradient (core.withAlpha (0.55f * amount), w / 2.0f, 13.0f,
-                                                 core.withAlpha (0.3f * amount), 0.0f, 13.0f, false));
-        g.fillRect (0.0f, 1.0f, w, kGlowStripHeight);
-        return;
-    }
-
-    // A raised-cosine spot 2 L wide travelling along the chain of panels and wrapping at its end.
-    const float intensity = activeAmount * (0.3f + 0.06f * glow);
-
-    for (int i = 0; i < static_cast<int> (w); ++i)
-    {
-        const float distance = seriesLightDistance (i);
-        if (distance <= 1.0f)
-        {
-            g.setColour (core.withAlpha ((std::cos (juce::MathConstants<float>::pi * distance) + 1.0f) / 2.0f * intensity));
-            g.fillRect (static_cast<float> (i), 1.0f, 1.0f, kGlowStripHeight);
-        }
-    }
-}
-
-// Column `i`'s distance from the series light, in half-widths of the spot (lit up to 1).
-float MoravelAudioProcessorEditor::ModulePanel::seriesLightDistance (int column) const
-{
-    const float d = std::abs (static_cast<float> (column) + flowOffset - flowPos);
-    return juce::jmin (flowTotal - d, d) / (0.075f * flowTotal);
-}
-
-// Whatever the fade, the glow draws nowhere else: the whole strip in parallel, the columns of
-// the series light's spot (one rectangle per run) otherwise.
-void MoravelAudioProcessorEditor::ModulePanel::addGlowArea (juce::RectangleList<int>& area) const
-{
-    const int strip = static_cast<int> (kTitleStripHeight);
-    if (! flowOn)
-        return;
-
-    if (flowParallel)
-    {
-        area.add ({ 0, 0, getWidth(), strip });
-        return;
-    }
-
-    for (int i = 0, runStart = -1; i <= getWidth(); ++i)
-    {
-        const bool lit = i < getWidth() && seriesLightDistance (i) <= 1.0f;
-        if (lit && runStart < 0)
-            runStart = i;
-        if (! lit && runStart >= 0)
-        {
-            area.add ({ runStart, 0, i - runStart, strip });
-            runStart = -1;
-        }
-    }
-}
-
-void MoravelAudioProcessorEditor::ModulePanel::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.position.y <= static_cast<float> (kTitleStripGrabHeight))
-        editor->startPanelDrag (*this, e);
-}
-
-void MoravelAudioProcessorEditor::ModulePanel::mouseDrag (const juce::MouseEvent& e)
-{
-    if (editor->draggedPanel == this)
-        editor->movePanelDrag (e);
-}
-
-void MoravelAudioProcessorEditor::ModulePanel::mouseUp (const juce::MouseEvent& e)
-{
-    if (editor->draggedPanel == this)
-        editor->dropPanel (e);
-}
 
 //==============================================================================
 juce::Rectangle<int> MoravelAudioProcessorEditor::slotBounds (const juce::Component& c) const
@@ -152,7 +28,7 @@ juce::Rectangle<int> MoravelAudioProcessorEditor::slotBounds (const juce::Compon
     return { x, kPanelY, kPanelWidth, kPanelHeight };
 }
 
-std::array<MoravelAudioProcessorEditor::ModulePanel*, 3> MoravelAudioProcessorEditor::panelsInSlotOrder()
+std::array<velvra::ModulePanel*, 3> MoravelAudioProcessorEditor::panelsInSlotOrder()
 {
     if (reverbFirst)
         return { &reverbPanel, &delayPanel, &motionPanel };
@@ -212,7 +88,7 @@ juce::Image MoravelAudioProcessorEditor::snapshotOf (juce::Component& c) const
     return c.createComponentSnapshot (c.getLocalBounds(), true, snapshotScale);
 }
 
-void MoravelAudioProcessorEditor::startPanelDrag (ModulePanel& panel, const juce::MouseEvent& e)
+void MoravelAudioProcessorEditor::startPanelDrag (velvra::ModulePanel& panel, const juce::MouseEvent& e)
 {
     snapshotScale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (&panel));
     const auto mouse = e.getEventRelativeTo (&contentHolder).getPosition();
@@ -299,36 +175,12 @@ void MoravelAudioProcessorEditor::dropPanel (const juce::MouseEvent& e)
     repaint();
 }
 
-void MoravelAudioProcessorEditor::ContentHolder::paintDragPreview (juce::Graphics& g) const
-{
-    const auto& ed = *editor;
-    const auto& image = ed.groupDrag ? ed.groupSnapshot : ed.singleSnapshot;
-
-    if (image.isValid())
-    {
-        g.setOpacity (kPreviewAlpha);
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / ed.snapshotScale)
-                                           .translated (static_cast<float> (ed.dragPos.x), static_cast<float> (ed.dragPos.y)));
-        g.setOpacity (1.0f);
-    }
-
-    const auto slotX = static_cast<float> (ed.dropSlotX);
-    g.setColour (juce::Colour (kDropIndicatorFill));
-    g.fillRoundedRectangle (slotX, static_cast<float> (kPanelY), static_cast<float> (kPanelWidth),
-                            static_cast<float> (kPanelHeight), kCorner);
-
-    const float pulse = 0.5f + 0.5f * std::sin (juce::MathConstants<float>::twoPi * ed.dropPulsePhase);
-    g.setColour (juce::Colour (MoravelLookAndFeel::kMainText).withAlpha (juce::jlimit (0.0f, 1.0f, 0.4f + 0.5f * pulse)));
-    g.drawRoundedRectangle (slotX + 1.0f, static_cast<float> (kPanelY + 1), static_cast<float> (kPanelWidth - 2),
-                            static_cast<float> (kPanelHeight - 2), kCorner, 2.0f);
-}
-
 //==============================================================================
 // Tick step 3: each panel's switch state and the glow that follows the signal, repainting only
 // the title strips.
 void MoravelAudioProcessorEditor::updatePanelGlow (float energyGlow)
 {
-    const std::array<ModulePanel*, 3> byIndex { &delayPanel, &reverbPanel, &motionPanel };
+    const std::array<velvra::ModulePanel*, 3> byIndex { &delayPanel, &reverbPanel, &motionPanel };
     for (size_t i = 0; i < byIndex.size(); ++i)
     {
         auto& panel = *byIndex[i];
@@ -336,8 +188,8 @@ void MoravelAudioProcessorEditor::updatePanelGlow (float energyGlow)
         panel.activeAmount = approach (panel.activeAmount, panel.off ? 0.0f : 1.0f, kActiveStep);
     }
 
-    const auto repaintStrip = [] (ModulePanel& panel)
-    { panel.repaint (0, 0, panel.getWidth(), static_cast<int> (ModulePanel::kTitleStripHeight)); };
+    const auto repaintStrip = [] (velvra::ModulePanel& panel)
+    { panel.repaint (0, 0, panel.getWidth(), static_cast<int> (velvra::ModulePanel::kTitleStripHeight)); };
 
     if (routingButton.parallel)
     {
@@ -370,7 +222,7 @@ void MoravelAudioProcessorEditor::updatePanelGlow (float energyGlow)
     total = juce::jmax (total, 1.0f);
 
     // While the chain stays the same only the spot's old and new columns change.
-    const auto repaintGlowArea = [] (ModulePanel& panel, const juce::RectangleList<int>& area)
+    const auto repaintGlowArea = [] (velvra::ModulePanel& panel, const juce::RectangleList<int>& area)
     {
         for (const auto& r : area)
             panel.repaint (r);

@@ -24,15 +24,6 @@ juce::String quoted (const juce::String& text)
 }
 } // namespace
 
-// Parameter values reach the tree on the message thread. A host that restores its state on
-// another thread writes the tree there; that restore clears the marker anyway (syncUIToState),
-// and the editor's fields belong to the message thread.
-void MoravelAudioProcessorEditor::PresetDirtyWatcher::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        editor->markDirty();
-}
-
 void MoravelAudioProcessorEditor::installPresetBar()
 {
     velvra::prepareUserPresetFolders (presetFolders);

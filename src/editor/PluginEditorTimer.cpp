@@ -109,14 +109,3 @@ void MoravelAudioProcessorEditor::stepAdvancedSlide()
     setAdvancedStripsVisible (advancedAnim > 0.0f);
     resized();
 }
-
-void MoravelAudioProcessorEditor::ContentHolder::paintOverChildren (juce::Graphics& g)
-{
-    if (editor->bypassDim > 0.001f)
-        g.fillAll (juce::Colours::black.withAlpha (editor->bypassDim));
-
-    if (editor->panelDragging)
-        paintDragPreview (g);
-
-    paintMeters (g);
-}

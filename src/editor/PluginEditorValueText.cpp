@@ -12,9 +12,6 @@ constexpr float kWidthDualUnity = 67.0f;   // macro_width reading 100 % outside 
 constexpr float kWidthDualSpan = 33.0f;
 constexpr int kModifierDot = 0, kModifierNote = 1, kModifierTrip = 2;
 constexpr int kDefaultDivision = 4;
-constexpr juce::int64 kDoubleClickMs = 599;
-constexpr int kDoubleClickDistance = 4;
-constexpr float kHoverLighten = 0.7407407f;
 
 // Beats of tap time per division when SYNC is switched off (not the beat lengths of the sync).
 static constexpr std::array<double, 9> kDiv { 0.125, 0.25, 0.375, 0.5, 0.75, 1.0, 1.5, 2.0, 4.0 };
@@ -45,14 +42,6 @@ juce::String modifierSuffix (int modifier)
 juce::String signedDb (double v)
 {
     return (v >= 0.0 ? "+" : "") + juce::String (v, 1) + " dB";
-}
-
-juce::Colour lightenedOnHover (juce::uint32 argb)
-{
-    const auto c = juce::Colour (argb);
-    const auto lift = [] (juce::uint8 channel)
-    { return static_cast<juce::uint8> (255.0f - (255.0f - static_cast<float> (channel)) * kHoverLighten); };
-    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
 }
 } // namespace
 
@@ -120,7 +109,7 @@ void MoravelAudioProcessorEditor::bindValueLabel (juce::Slider& slider, juce::La
                                           juce::ModifierKeys::altModifier);
 }
 
-void MoravelAudioProcessorEditor::bindDivisionLabel (DivisionClickLabel& label, const char* modifierId,
+void MoravelAudioProcessorEditor::bindDivisionLabel (velvra::DivisionClickLabel& label, const char* modifierId,
                                                      juce::Slider& timeSlider, juce::Slider& divisionSlider)
 {
     label.onCycle = [this, modifierId] { stepModifier (modifierId, 1, kModifierTrip); };
@@ -315,64 +304,4 @@ void MoravelAudioProcessorEditor::convertSyncedTapTimes()
         const double ms = std::clamp (60000.0 / static_cast<double> (tempo) * kDiv[static_cast<size_t> (index)], 0.0, 1000.0);
         setPlainValueNotifyingHost (timeId, static_cast<float> (ms));
     }
-}
-
-//==============================================================================
-void MoravelAudioProcessorEditor::DivisionClickLabel::mouseEnter (const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void MoravelAudioProcessorEditor::DivisionClickLabel::mouseExit (const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void MoravelAudioProcessorEditor::DivisionClickLabel::mouseDown (const juce::MouseEvent& e)
-{
-    if (! clickable)
-        return;
-
-    const auto now = juce::Time::currentTimeMillis();
-    const auto p = e.getPosition();
-    if (now - lastClickMs > kDoubleClickMs || static_cast<int> (lastClickPos.getDistanceFrom (p)) >= kDoubleClickDistance)
-    {
-        lastClickMs = now;
-        lastClickPos = p;
-        if (onCycle)
-            onCycle();
-        return;
-    }
-
-    lastClickMs = 0;
-    lastClickPos = p;
-    if (onCycleBack)
-        onCycleBack();
-    if (onEdit)
-        onEdit();
-}
-
-juce::MouseCursor MoravelAudioProcessorEditor::DivisionClickLabel::getMouseCursor()
-{
-    return clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
-}
-
-void MoravelAudioProcessorEditor::DivisionClickLabel::paint (juce::Graphics& g)
-{
-    const bool over = isMouseOver (true);
-    const juce::uint32 base = clickable && modifierActive ? MoravelLookAndFeel::kMainText : MoravelLookAndFeel::kLabelText;
-    const auto colour = clickable && over ? lightenedOnHover (base) : juce::Colour (base);
-    if (findColour (textColourId) != colour)
-        setColour (textColourId, colour);
-    juce::Label::paint (g);
-
-    if (! clickable)
-        return;
-
-    const float textWidth = juce::GlyphArrangement::getStringWidth (getFont(), getText());
-    const float length = juce::jmin (textWidth + 4.0f, static_cast<float> (getWidth()));
-    const float x = (static_cast<float> (getWidth()) - length) * 0.5f;
-    const float y = static_cast<float> (getHeight()) - 1.0f;
-    g.setColour (juce::Colour (over ? 0xd9e2e8ffu : 0x8ce2e8ffu));
-    g.drawLine (x, y, x + length, y, 1.0f);
 }

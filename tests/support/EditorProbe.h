@@ -151,7 +151,7 @@ struct MoravelEditorProbe
     {
         editor.mouseDoubleClick (velvra::test::mouseEventOn (label, { 5.0f, 5.0f }, { 5.0f, 5.0f }));
     }
-    MoravelAudioProcessorEditor::DivisionClickLabel& tap1DivisionLabel() { return editor.tap1DivisionLabel; }
+    velvra::DivisionClickLabel& tap1DivisionLabel() { return editor.tap1DivisionLabel; }
     juce::ComboBox& delayStyleBox() { return editor.delayStyleBox; }
     juce::ComboBox& delayStyle2Box() { return editor.delayStyle2Box; }
     static int lookupDivisionName (const juce::String& s) { return Editor::lookupDivisionName (s); }

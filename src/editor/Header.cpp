@@ -1,5 +1,8 @@
-// The header's background and wordmarks, and the advanced strips' surface.
-#include "editor/PluginEditor.h"
+// The header's background and its two wordmarks.
+#include "editor/Header.h"
+
+#include "editor/UserManual.h"
+#include "editor/look/MoravelLookAndFeel.h"
 
 #include "BinaryData.h"
 
@@ -15,7 +18,9 @@ constexpr float kBypassedFade = 0.82f;
 constexpr float kBrandRestingOpacity = 0.85f;
 } // namespace
 
-void MoravelAudioProcessorEditor::HeaderBg::paint (juce::Graphics& g)
+namespace velvra
+{
+void HeaderBg::paint (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
     g.fillAll (juce::Colour (0xE61A2244));
@@ -23,40 +28,27 @@ void MoravelAudioProcessorEditor::HeaderBg::paint (juce::Graphics& g)
     g.drawLine (0.0f, h, w, h, 1.0f);
 }
 
-// The open strip covers the bottom 60 units of its module panel. Its translucent surface sits on
-// the window background, so the panel's controls underneath do not show through it.
-void MoravelAudioProcessorEditor::AdvancedPanel::paint (juce::Graphics& g)
-{
-    const auto w = static_cast<float> (getWidth()), h = static_cast<float> (getHeight());
-    g.setColour (juce::Colour (MoravelLookAndFeel::kBackground));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    g.setColour (juce::Colour (0xA61A2244));
-    g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    g.setColour (juce::Colour (MoravelLookAndFeel::kPanelOutline));
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 6.0f, 1.0f);
-}
-
 //==============================================================================
-MoravelAudioProcessorEditor::VelvraTitleLabel::VelvraTitleLabel()
+VelvraTitleLabel::VelvraTitleLabel()
     : wordmark (loadWordmark (VelvraBinary::velvra_wordmark_svg, VelvraBinary::velvra_wordmark_svgSize))
 {
 }
 
-void MoravelAudioProcessorEditor::VelvraTitleLabel::mouseEnter (const juce::MouseEvent&) { repaint(); }
-void MoravelAudioProcessorEditor::VelvraTitleLabel::mouseExit (const juce::MouseEvent&) { repaint(); }
+void VelvraTitleLabel::mouseEnter (const juce::MouseEvent&) { repaint(); }
+void VelvraTitleLabel::mouseExit (const juce::MouseEvent&) { repaint(); }
 
-void MoravelAudioProcessorEditor::VelvraTitleLabel::mouseDown (const juce::MouseEvent&)
+void VelvraTitleLabel::mouseDown (const juce::MouseEvent&)
 {
     if (clickHandler)
         clickHandler();
 }
 
-juce::MouseCursor MoravelAudioProcessorEditor::VelvraTitleLabel::getMouseCursor()
+juce::MouseCursor VelvraTitleLabel::getMouseCursor()
 {
     return juce::MouseCursor::PointingHandCursor;
 }
 
-void MoravelAudioProcessorEditor::VelvraTitleLabel::paint (juce::Graphics& g)
+void VelvraTitleLabel::paint (juce::Graphics& g)
 {
     if (wordmark == nullptr)
         return;
@@ -71,15 +63,15 @@ void MoravelAudioProcessorEditor::VelvraTitleLabel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-MoravelAudioProcessorEditor::BrandLinkLabel::BrandLinkLabel()
+BrandLinkLabel::BrandLinkLabel()
     : wordmark (loadWordmark (VelvraBinary::moravel_wordmark_svg, VelvraBinary::moravel_wordmark_svgSize))
 {
 }
 
-void MoravelAudioProcessorEditor::BrandLinkLabel::mouseEnter (const juce::MouseEvent&) { repaint(); }
-void MoravelAudioProcessorEditor::BrandLinkLabel::mouseExit (const juce::MouseEvent&) { repaint(); }
+void BrandLinkLabel::mouseEnter (const juce::MouseEvent&) { repaint(); }
+void BrandLinkLabel::mouseExit (const juce::MouseEvent&) { repaint(); }
 
-void MoravelAudioProcessorEditor::BrandLinkLabel::paint (juce::Graphics& g)
+void BrandLinkLabel::paint (juce::Graphics& g)
 {
     if (wordmark == nullptr)
         return;
@@ -88,3 +80,14 @@ void MoravelAudioProcessorEditor::BrandLinkLabel::paint (juce::Graphics& g)
                           juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid | juce::RectanglePlacement::onlyReduceInSize,
                           isMouseOver() ? 1.0f : kBrandRestingOpacity);
 }
+
+void BrandLinkLabel::mouseDown (const juce::MouseEvent&)
+{
+    gui::openUserManual();
+}
+
+juce::MouseCursor BrandLinkLabel::getMouseCursor()
+{
+    return juce::MouseCursor::PointingHandCursor;
+}
+} // namespace velvra
