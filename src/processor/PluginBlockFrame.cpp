@@ -43,10 +43,36 @@ double MoravelAudioProcessor::readBlockTempo() noexcept
     return tempo;
 }
 
+// The host may send more samples than it prepared for (the framework allows it, and the
+// Standalone's device player, the renderer and programs driving the processor directly do not
+// cap the block): such a block runs as consecutive slices of the prepared length through the
+// whole frame, so its output equals that of the same audio sent in prepared-size blocks. The
+// published values are updated once per slice. Before the first prepareToPlay nothing is
+// allocated to run on: the block comes out silent. (releaseResources keeps every allocation,
+// so processing after it runs normally.)
 void MoravelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
+    const int numSamples = buffer.getNumSamples();
+    if (preparedBlockSize <= 0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    int start = 0;
+    do // an empty block runs the frame once, as any block does
+    {
+        const int length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processFrame (slice);
+        start += length;
+    } while (start < numSamples);
+}
+
+void MoravelAudioProcessor::processFrame (juce::AudioBuffer<float>& buffer) noexcept
+{
     const int numSamples = buffer.getNumSamples();
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);

@@ -71,6 +71,7 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         buffer->setSize (2, maxBlock, false, false, false);
         buffer->clear();
     }
+    preparedBlockSize = maxBlock;
 }
 
 void MoravelAudioProcessor::releaseResources()

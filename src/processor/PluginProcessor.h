@@ -63,7 +63,8 @@ public:
     velvra::ReverbEngine reverbEngine; // plate and diffusion-network styles
     velvra::StereoRotator rotator1, rotator2; // the delay bus (or tap 1), and tap 2
 
-    // Two-channel work buffers, sized to the prepared block length in prepareToPlay.
+    // Two-channel work buffers, sized to the prepared block length in prepareToPlay. A longer host
+    // block is processed as consecutive slices of at most that length.
     juce::AudioBuffer<float> effectInputBuffer, dryBuffer, scratchBufferA, scratchBufferB;
 
     // Published once per block by the audio thread for the editor (message thread).
@@ -132,6 +133,7 @@ private:
     double readBlockTempo() noexcept;
     void refreshAfterRestore(); // message thread, after setStateInformation
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
+    void processFrame (juce::AudioBuffer<float>& buffer) noexcept; // at most preparedBlockSize samples
 
     void resetRotators() noexcept;
     struct ChainSwitches;
@@ -141,6 +143,7 @@ private:
     void runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches&) noexcept;
 
     ProcessorParams params;
+    int preparedBlockSize = 0;   // the work buffers' length; 0 until the first prepareToPlay
     float energySmoother = 0.0f; // audio thread only
     std::atomic<bool> rotatorResetRequested { false };
 

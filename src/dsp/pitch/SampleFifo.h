@@ -42,6 +42,20 @@ public:
         count += numSamples;
     }
 
+    // Queues numSamples zeros.
+    void pushSilence (int numSamples) noexcept
+    {
+        jassert (count + numSamples <= capacity());
+        for (int done = 0; done < numSamples;)
+        {
+            const int run = std::min (numSamples - done, capacity() - writeIndex);
+            std::fill_n (ring.data() + writeIndex, run, 0.0f);
+            writeIndex = (writeIndex + run) % capacity();
+            done += run;
+        }
+        count += numSamples;
+    }
+
     void pop (float* destination, int numSamples) noexcept
     {
         jassert (numSamples <= count);

@@ -67,6 +67,7 @@ void StereoPitchDetune::prepare (double newSampleRate, int samplesPerBlock)
     startDelay = static_cast<int> (shifterL->getStartDelay());
 
     primeShifters();
+    queueSilence();
     prepared = true;
 }
 
@@ -83,6 +84,8 @@ void StereoPitchDetune::release()
 
     for (auto* fifo : { &inL, &inR, &outL, &outR })
         fifo->clear();
+    if (prepared)
+        queueSilence();
 
     std::fill (rightRing.begin(), rightRing.end(), 0.0f);
     rightWrite = 0;
@@ -101,6 +104,16 @@ void StereoPitchDetune::primeShifters() noexcept
     float* outputs[] = { outScratchL.data(), outScratchR.data() };
     shifterL->shift (&inputs[0], &outputs[0]);
     shifterR->shift (&inputs[1], &outputs[1]);
+}
+
+// The input queue holds at most blockSize − 1 samples between shifter runs, so with that much
+// silence queued ahead of the output, every host block of up to the prepared size finds enough
+// output waiting. Without it the wait would depend on the block sizes: a whole block of zeros
+// wherever the input queue's fill lags behind, and a different delay for each block size.
+void StereoPitchDetune::queueSilence() noexcept
+{
+    outL.pushSilence (getQueueDelay());
+    outR.pushSilence (getQueueDelay());
 }
 
 void StereoPitchDetune::sendPitchScales (float cents) noexcept
@@ -143,7 +156,7 @@ void StereoPitchDetune::process (juce::AudioBuffer<float>& buffer, int numSample
         shiftBlock (inR, outR, *shifterR, inScratchR, outScratchR);
     }
 
-    if (outL.size() < numSamples)
+    if (outL.size() < numSamples) // only a block longer than prepared can get here
     {
         buffer.clear (0, numSamples);
         buffer.clear (1, numSamples);

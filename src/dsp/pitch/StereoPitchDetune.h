@@ -1,11 +1,12 @@
 // StereoPitchDetune: the detune stage on the effect input. The left channel is pitch-shifted up and
 // the right channel down by "detune_cents" (0..3 cents) through one Rubber Band live shifter per
 // channel; in SINGLE delay mode the right channel can also be delayed by up to 12 ms. Four ring
-// FIFOs decouple the shifters' fixed 512-sample blocks from any host block size. With host
-// blocks of n samples the stage is silent until its output queue first holds a whole block;
-// from then on it adds the shifters' own delay (getStartDelay, samples) plus that queueing
-// delay: the largest multiple of n below 512 for smaller blocks (256 for n = 256, 511 for
-// n = 7), none when n is a multiple of 512.
+// FIFOs decouple the shifters' fixed blocks (512 samples) from any host block size. The output
+// queues start each preparation and release holding one shifter block less one sample of
+// silence, the most any sequence of host blocks can leave waiting in the input queues, so the
+// output never runs dry and the stage's delay is one constant from preparation to release,
+// whatever block sizes the host sends: the shifters' own delay (getStartDelay) plus that
+// queueing delay (getQueueDelay), in samples.
 //
 // Threads: bind, prepare and release run on the thread of prepareToPlay / releaseResources while
 // audio is stopped (prepare allocates, release resets the shifters); process runs on the audio
@@ -47,11 +48,12 @@ public:
     void release();
 
     // Replaces channels 0 and 1 of buffer (numSamples samples, at most the prepared block size)
-    // with the detuned signal, or with silence until the output queue has filled.
+    // with the detuned signal, getStartDelay() + getQueueDelay() samples late.
     void process (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     bool isPrepared() const noexcept { return prepared; }
     int getStartDelay() const noexcept { return startDelay; }
+    int getQueueDelay() const noexcept { return blockSize - 1; }
     int getFifoCapacity() const noexcept { return inL.capacity(); }
     int getRightRingSize() const noexcept { return static_cast<int> (rightRing.size()); }
     double getPitchScaleLeft() const noexcept;
@@ -64,6 +66,7 @@ private:
     void shiftBlock (SampleFifo& in, SampleFifo& out, RubberBand::RubberBandLiveShifter& shifter,
                      std::vector<float>& inScratch, std::vector<float>& outScratch) noexcept;
     void primeShifters() noexcept;
+    void queueSilence() noexcept;
     void delayRightChannel (float* right, int numSamples) noexcept;
 
     std::unique_ptr<RubberBand::RubberBandLiveShifter> shifterL, shifterR;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -48,18 +49,24 @@ struct Rig
     }
 
     // Streams input through the stage in host blocks of blockSize samples.
-    Stereo run (const Stereo& input, int blockSize)
+    Stereo run (const Stereo& input, int blockSize) { return run (input, std::vector<int> { blockSize }); }
+
+    // Streams input through the stage in host blocks of the given sizes, repeated in turn.
+    Stereo run (const Stereo& input, const std::vector<int>& blockSizes)
     {
         Stereo out = input;
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (size_t start = 0; start < input.left.size(); start += static_cast<size_t> (blockSize))
+        juce::AudioBuffer<float> buffer (2, *std::max_element (blockSizes.begin(), blockSizes.end()));
+        size_t start = 0;
+        for (size_t b = 0; start < input.left.size(); ++b)
         {
-            const int n = static_cast<int> (std::min (static_cast<size_t> (blockSize), input.left.size() - start));
+            const auto size = static_cast<size_t> (blockSizes[b % blockSizes.size()]);
+            const int n = static_cast<int> (std::min (size, input.left.size() - start));
             buffer.copyFrom (0, 0, input.left.data() + start, n);
             buffer.copyFrom (1, 0, input.right.data() + start, n);
             stage.process (buffer, n);
             std::copy_n (buffer.getReadPointer (0), n, out.left.data() + start);
             std::copy_n (buffer.getReadPointer (1), n, out.right.data() + start);
+            start += static_cast<size_t> (n);
         }
         return out;
     }
@@ -87,10 +94,11 @@ TEST (StereoPitchDetune, PreparationSizesFollowRateAndBlockSize)
     }
 }
 
-// Whatever the host block size, the stage produces the same stream: the shifters' output, late
-// by the queueing delay (the largest multiple of the block size below 512, 0 from 512 up), and
-// silent before it. At pitch scale 1 that stream is the input, late by the shifters' start delay.
-TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay)
+// Whatever block sizes the host sends, in any sequence, the stage produces the same stream: its
+// delay is one constant (the shifters' start delay plus one shifter block less a sample), the
+// output is silent only for that long and never drops out after. At pitch scale 1 that stream is
+// the input, late by the whole delay.
+TEST (StereoPitchDetune, AnySequenceOfHostBlocksGivesTheSameStreamWithOneConstantDelay)
 {
     const int length = 48000;
     const auto input = noise (length);
@@ -98,30 +106,37 @@ TEST (StereoPitchDetune, AnyHostBlockSizeGivesTheSameStreamAfterItsQueueingDelay
     Rig reference (512);
     const auto expected = reference.run (input, 512);
     ASSERT_TRUE (velvra::test::allFinite (expected.left) && velvra::test::allFinite (expected.right));
+    EXPECT_EQ (reference.stage.getQueueDelay(), 511);
 
     struct Case
     {
-        int block, queueing;
+        int prepared;
+        std::vector<int> blocks;
     };
-    const Case cases[] = { { 1, 511 }, { 7, 511 }, { 64, 448 }, { 256, 256 }, { 512, 0 }, { 4096, 0 } };
+    std::vector<Case> cases;
+    for (const int block : { 1, 7, 42, 64, 85, 100, 127, 235, 256, 500, 700, 1000, 1024, 4096 })
+        cases.push_back ({ block, { block } });
+    cases.push_back ({ 1024, { 768, 256, 1024, 1024, 1024 } }); // a DAW's export: odd first blocks
+    juce::Random random (5);
+    std::vector<int> randomSizes;
+    for (int i = 0; i < 200; ++i)
+        randomSizes.push_back (1 + random.nextInt (1024));
+    cases.push_back ({ 1024, randomSizes });
+
     for (const auto& c : cases)
     {
-        Rig rig (c.block);
-        const auto out = rig.run (input, c.block);
-        for (int n = 0; n < c.queueing; ++n)
-        {
-            ASSERT_EQ (out.left[static_cast<size_t> (n)], 0.0f) << "block " << c.block << " at " << n;
-            ASSERT_EQ (out.right[static_cast<size_t> (n)], 0.0f) << "block " << c.block << " at " << n;
-        }
-        for (int n = c.queueing; n < 20000; ++n)
-        {
-            ASSERT_EQ (out.left[static_cast<size_t> (n)], expected.left[static_cast<size_t> (n - c.queueing)]) << "block " << c.block << " at " << n;
-            ASSERT_EQ (out.right[static_cast<size_t> (n)], expected.right[static_cast<size_t> (n - c.queueing)]) << "block " << c.block << " at " << n;
-        }
+        Rig rig (c.prepared);
+        const auto out = rig.run (input, c.blocks);
+        const auto what = "prepared " + juce::String (c.prepared) + ", first block " + juce::String (c.blocks.front());
+        EXPECT_EQ (out.left, expected.left) << what;
+        EXPECT_EQ (out.right, expected.right) << what;
     }
 
-    // The shifters' own delay: the best match of input and output lies at getStartDelay().
-    const int delay = reference.stage.getStartDelay();
+    // The whole delay: the best match of input and output lies at the start delay plus the
+    // queueing delay, and nothing comes out before it.
+    const int delay = reference.stage.getStartDelay() + reference.stage.getQueueDelay();
+    for (int n = 0; n < reference.stage.getQueueDelay(); ++n)
+        ASSERT_EQ (expected.left[static_cast<size_t> (n)], 0.0f) << n;
     auto correlationAt = [&] (int lag)
     {
         double sum = 0;
