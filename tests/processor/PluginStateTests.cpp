@@ -1,5 +1,7 @@
 // The state block a host saves: its byte layout, a save/restore round trip with the state
 // extras, and the malformed blocks that must change nothing.
+#include "presets/UserPresetFiles.h"
+#include "processor/ParameterStateRestore.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +167,80 @@ TEST (PluginState, LengthLargerThanTheBlockIsCutToTheBytesPresent)
     MoravelAudioProcessor target;
     target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     EXPECT_NEAR (target.parameterTree.getRawParameterValue ("reverb_damping")->load(), 0.6f, 1e-6f);
+}
+
+// A saved state or a user preset that leaves parameters out (an older or hand-edited file)
+// changes only what it holds; every other parameter keeps its current value.
+TEST (PluginState, PartialStatesAndPresetsKeepTheParametersTheyLeaveOut)
+{
+    const auto partial = juce::String ("<Parameters><PARAM id=\"tap1_time_ms\" value=\"321\"/>"
+                                       "<PARAM id=\"reverb_decay\"/></Parameters>");
+
+    auto setUp = [] (MoravelAudioProcessor& p)
+    {
+        setPlain (p, "delay_mode", 0.0f);
+        setPlain (p, "delay_style", 2.0f);
+        setPlain (p, "reverb_bypass", 0.0f);
+        setPlain (p, "rotator2_rate", 2.5f);
+        setPlain (p, "reverb_decay", 9.0f);
+    };
+    auto expectKept = [] (MoravelAudioProcessor& p, const char* path)
+    {
+        auto raw = [&p] (const char* id) { return p.parameterTree.getRawParameterValue (id)->load(); };
+        EXPECT_FLOAT_EQ (raw ("tap1_time_ms"), 321.0f) << path;
+        EXPECT_EQ (raw ("delay_mode"), 0.0f) << path;
+        EXPECT_EQ (raw ("delay_style"), 2.0f) << path;
+        EXPECT_EQ (raw ("reverb_bypass"), 0.0f) << path;
+        EXPECT_FLOAT_EQ (raw ("rotator2_rate"), 2.5f) << path;
+        EXPECT_FLOAT_EQ (raw ("reverb_decay"), 9.0f) << path; // named without a value
+    };
+
+    {
+        MoravelAudioProcessor p;
+        setUp (p);
+        const auto block = wrap (partial);
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        expectKept (p, "saved state");
+    }
+    {
+        MoravelAudioProcessor p;
+        setUp (p);
+        const auto tree = velvra::parseUserPreset ("<MoravelPreset name=\"x\" version=\"1.0\">" + partial + "</MoravelPreset>",
+                                                   p.parameterTree.state.getType());
+        ASSERT_TRUE (tree.has_value());
+        velvra::replaceParameterState (p.parameterTree, *tree);
+        expectKept (p, "user preset");
+    }
+}
+
+// A host may leave a two-state parameter at any normalised value (0.568 reads "on"). After a
+// restore every parameter's normalised value is that of its stored value, as a host reads it.
+TEST (PluginState, RestoredSwitchesTakeTheNormalisedFormOfTheirStoredValue)
+{
+    struct Case
+    {
+        const char* id;
+        float savedNormalised, inBetween;
+    };
+    constexpr Case kCases[] { { "feedback_locked", 1.0f, 0.568f }, { "delay_bypass", 0.0f, 0.114f },
+                              { "tap1_sync", 1.0f, 0.531f }, { "master_bypass", 0.0f, 0.49f } };
+
+    MoravelAudioProcessor p;
+    for (const auto& c : kCases)
+        p.parameterTree.getParameter (c.id)->setValueNotifyingHost (c.savedNormalised);
+    const auto block = save (p);
+
+    for (const auto& c : kCases)
+        p.parameterTree.getParameter (c.id)->setValueNotifyingHost (c.inBetween);
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    for (auto* parameter : p.getParameters())
+    {
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const float stored = p.parameterTree.getRawParameterValue (ranged->getParameterID())->load();
+        EXPECT_NEAR (ranged->getValue(), ranged->convertTo0to1 (stored), 1.0e-6f) << ranged->getParameterID();
+    }
+    for (const auto& c : kCases)
+        EXPECT_EQ (p.parameterTree.getParameter (c.id)->getValue(), c.savedNormalised) << c.id;
 }
