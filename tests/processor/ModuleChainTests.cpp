@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -117,4 +118,84 @@ TEST (ModuleChain, SpaceBlendsReverbWithItsInput)
         EXPECT_LT (worst, 1e-5f) << "routing " << routing;
         EXPECT_GT (maxDifference (wet, dry), 1e-2f);
     }
+}
+
+// Each series order is its two stages one after the other: the chain's output equals the first
+// stage's (the chain with only that module on) run through the second stage alone, taken from
+// a twin instance. The Gated reverb's gate hears a different level in each order, so the two
+// orders give different sounds and a swap of the orders shows.
+TEST (ModuleChain, SeriesOrdersRunTheirStagesInTheirOrder)
+{
+    constexpr int kBlock = 256;
+    constexpr float kFeedback = 0.4f, kDelayMix = 0.6f, kSpace = 70.0f;
+    const Settings clean { { "delay_bypass", 1.0f }, { "reverb_bypass", 1.0f }, { "reverb_style", 4.0f },
+                           { "delay_style", 0.0f }, { "delay_style_2", 0.0f }, { "delay_saturation", 0.0f },
+                           { "macro_width", 0.0f }, { "macro_feedback", kFeedback }, { "delay_mix", kDelayMix },
+                           { "macro_space", kSpace }, { "tap1_time_ms", 90.0f }, { "tap2_time_ms", 140.0f } };
+
+    juce::AudioBuffer<float> clicks (2, kBlock * 188); // about a second, whole blocks
+    clicks.clear();
+    for (const int at : { 100, 9000 })
+        for (int ch = 0; ch < 2; ++ch)
+            clicks.setSample (ch, at, 0.8f);
+
+    auto configured = [&] (const Settings& extra)
+    {
+        auto h = std::make_unique<ProcessorHarness> (48000.0, kBlock);
+        h->playHead.bpm = 120.0;
+        h->processor.seedRandomSources (21);
+        for (const auto& settings : { Settings { { "motion_bypass", 0.0f }, { "ducker_amount", 0.0f }, { "wet_dry", 1.0f } }, clean, extra })
+            for (const auto& [id, value] : settings)
+                h->set (id, value);
+        return h;
+    };
+    auto runChain = [&] (const Settings& extra)
+    {
+        auto h = configured (extra);
+        auto audio = clicks;
+        for (int start = 0; start < audio.getNumSamples(); start += kBlock)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, kBlock);
+            h->process (block);
+        }
+        return audio;
+    };
+    // The second stage alone, block by block, on a twin instance that has run nothing yet.
+    auto runStageAlone = [&] (juce::AudioBuffer<float> audio, bool delayStage)
+    {
+        auto h = configured ({});
+        auto& p = h->processor;
+        *p.parameterTree.getRawParameterValue ("tap1_feedback") = kFeedback; // as the block frame writes them
+        *p.parameterTree.getRawParameterValue ("tap2_feedback") = kFeedback;
+        juce::AudioBuffer<float> effectInput (2, kBlock);
+        for (int start = 0; start < audio.getNumSamples(); start += kBlock)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, kBlock);
+            p.delayTone.updateDelayTone (h->get ("delay_tone"), 48000.0);
+            if (! delayStage)
+            {
+                p.reverbEngine.process (block, 0.01f * kSpace);
+                continue;
+            }
+            effectInput.makeCopyOf (block, true);
+            p.multiTapDelay.setTempo (120.0);
+            p.multiTapDelay.process (block);
+            p.delayTone.applyDelayTone (block);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                juce::FloatVectorOperations::multiply (block.getWritePointer (ch), kDelayMix, kBlock);
+                juce::FloatVectorOperations::addWithMultiply (block.getWritePointer (ch), effectInput.getReadPointer (ch), 1.0f - kDelayMix, kBlock);
+            }
+        }
+        return audio;
+    };
+
+    const auto delayThenReverb = runChain ({ { "routing_mode", 0.0f } });
+    const auto reverbThenDelay = runChain ({ { "routing_mode", 1.0f } });
+    const auto delayAlone = runChain ({ { "routing_mode", 0.0f }, { "reverb_bypass", 0.0f } });
+    const auto reverbAlone = runChain ({ { "routing_mode", 1.0f }, { "delay_bypass", 0.0f } });
+
+    EXPECT_LT (maxDifference (delayThenReverb, runStageAlone (delayAlone, false)), 1e-6f);
+    EXPECT_LT (maxDifference (reverbThenDelay, runStageAlone (reverbAlone, true)), 1e-6f);
+    EXPECT_GT (maxDifference (delayThenReverb, reverbThenDelay), 1e-3f); // far above the tolerance above
 }
