@@ -4,6 +4,7 @@
 // sizes the host sends, so a clean delay renders identically at any block size and in any
 // sequence of sizes, and a continuous tone's wet signal never drops out once it has started.
 #include "presets/FactoryPresets.h"
+#include "support/HostBlockSequences.h"
 #include "support/ProcessorHarness.h"
 #include "support/VocalLikeSignal.h"
 
@@ -152,22 +153,7 @@ TEST (HostBlockSize, TheWetPathsDelayIsOneConstantForAnyBlockSizes)
     for (auto i = first; i + 8 <= length; ++i)
         ASSERT_FALSE (std::all_of (left + i, left + i + 8, [] (float x) { return x == 0.0f; })) << "a gap at " << i;
 
-    struct Case
-    {
-        int prepared;
-        std::vector<int> blocks;
-    };
-    std::vector<Case> cases;
-    for (const int block : { 1, 7, 42, 64, 85, 100, 127, 235, 256, 500, 700, 1000, 1024, 4096 })
-        cases.push_back ({ block, { block } });
-    cases.push_back ({ 1024, { 768, 256, 1024 } }); // a DAW's export: 768, 256, then 1024s
-    juce::Random random (9);
-    std::vector<int> randomSizes;
-    for (int i = 0; i < 300; ++i)
-        randomSizes.push_back (1 + random.nextInt (512));
-    cases.push_back ({ 512, randomSizes });
-
-    for (const auto& c : cases)
+    for (const auto& c : velvra::test::hostBlockSequences())
     {
         const auto out = render (c.prepared, c.blocks);
         for (int ch = 0; ch < 2; ++ch)

@@ -1,6 +1,7 @@
 #include "dsp/pitch/StereoPitchDetune.h"
 #include "processor/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/HostBlockSequences.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -108,22 +109,7 @@ TEST (StereoPitchDetune, AnySequenceOfHostBlocksGivesTheSameStreamWithOneConstan
     ASSERT_TRUE (velvra::test::allFinite (expected.left) && velvra::test::allFinite (expected.right));
     EXPECT_EQ (reference.stage.getQueueDelay(), 511);
 
-    struct Case
-    {
-        int prepared;
-        std::vector<int> blocks;
-    };
-    std::vector<Case> cases;
-    for (const int block : { 1, 7, 42, 64, 85, 100, 127, 235, 256, 500, 700, 1000, 1024, 4096 })
-        cases.push_back ({ block, { block } });
-    cases.push_back ({ 1024, { 768, 256, 1024, 1024, 1024 } }); // a DAW's export: odd first blocks
-    juce::Random random (5);
-    std::vector<int> randomSizes;
-    for (int i = 0; i < 200; ++i)
-        randomSizes.push_back (1 + random.nextInt (1024));
-    cases.push_back ({ 1024, randomSizes });
-
-    for (const auto& c : cases)
+    for (const auto& c : velvra::test::hostBlockSequences())
     {
         Rig rig (c.prepared);
         const auto out = rig.run (input, c.blocks);
