@@ -106,10 +106,11 @@ void StereoPitchDetune::primeShifters() noexcept
     shifterR->shift (&inputs[1], &outputs[1]);
 }
 
-// The input queue holds at most blockSize − 1 samples between shifter runs, so with that much
-// silence queued ahead of the output, every host block of up to the prepared size finds enough
-// output waiting. Without it the wait would depend on the block sizes: a whole block of zeros
-// wherever the input queue's fill lags behind, and a different delay for each block size.
+// Between its shifter runs the right input queue holds at most blockSize − 1 + rightLag()
+// samples (the left one less), so with that much silence queued ahead of both outputs, every
+// host block of up to the prepared size finds enough output waiting. Without it the wait would
+// depend on the block sizes: a whole block of zeros wherever the input queue's fill lags behind,
+// and a different delay for each block size.
 void StereoPitchDetune::queueSilence() noexcept
 {
     outL.pushSilence (getQueueDelay());
@@ -150,10 +151,16 @@ void StereoPitchDetune::process (juce::AudioBuffer<float>& buffer, int numSample
     inL.push (left, numSamples);
     inR.push (right, numSamples);
 
+    shifterRunsInLastBlock = 0;
     while (inL.size() >= blockSize)
     {
         shiftBlock (inL, outL, *shifterL, inScratchL, outScratchL);
+        ++shifterRunsInLastBlock;
+    }
+    while (inR.size() >= blockSize + rightLag())
+    {
         shiftBlock (inR, outR, *shifterR, inScratchR, outScratchR);
+        ++shifterRunsInLastBlock;
     }
 
     if (outL.size() < numSamples) // only a block longer than prepared can get here

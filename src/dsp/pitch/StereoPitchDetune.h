@@ -1,12 +1,18 @@
 // StereoPitchDetune: the detune stage on the effect input. The left channel is pitch-shifted up and
 // the right channel down by "detune_cents" (0..3 cents) through one Rubber Band live shifter per
 // channel; in SINGLE delay mode the right channel can also be delayed by up to 12 ms. Four ring
-// FIFOs decouple the shifters' fixed blocks (512 samples) from any host block size. The output
-// queues start each preparation and release holding one shifter block less one sample of
-// silence, the most any sequence of host blocks can leave waiting in the input queues, so the
-// output never runs dry and the stage's delay is one constant from preparation to release,
-// whatever block sizes the host sends: the shifters' own delay (getStartDelay) plus that
-// queueing delay (getQueueDelay), in samples.
+// FIFOs decouple the shifters' fixed blocks (512 samples) from any host block size.
+//
+// The two shifters run half a block apart: the right one waits until its input queue holds half
+// a block more than a whole one. A shifter run is by far the costliest work of the plug-in, so
+// with host blocks of up to half a shifter block no host block carries both runs. Both channels
+// see the same block boundaries, so the output is what running them together would give, later.
+//
+// The output queues start each preparation and release holding one and a half shifter blocks
+// less one sample of silence, the most any sequence of host blocks can leave the right input
+// queue waiting, so the output never runs dry and the stage's delay is one constant from
+// preparation to release, whatever block sizes the host sends: the shifters' own delay
+// (getStartDelay) plus that queueing delay (getQueueDelay), in samples.
 //
 // Threads: bind, prepare and release run on the thread of prepareToPlay / releaseResources while
 // audio is stopped (prepare allocates, release resets the shifters); process runs on the audio
@@ -53,7 +59,9 @@ public:
 
     bool isPrepared() const noexcept { return prepared; }
     int getStartDelay() const noexcept { return startDelay; }
-    int getQueueDelay() const noexcept { return blockSize - 1; }
+    int getQueueDelay() const noexcept { return blockSize - 1 + rightLag(); }
+    // Shifter runs in the last process call (0, 1 or 2), for tests and measurements.
+    int getShifterRunsInLastBlock() const noexcept { return shifterRunsInLastBlock; }
     int getFifoCapacity() const noexcept { return inL.capacity(); }
     int getRightRingSize() const noexcept { return static_cast<int> (rightRing.size()); }
     double getPitchScaleLeft() const noexcept;
@@ -67,6 +75,7 @@ private:
                      std::vector<float>& inScratch, std::vector<float>& outScratch) noexcept;
     void primeShifters() noexcept;
     void queueSilence() noexcept;
+    int rightLag() const noexcept { return blockSize / 2; }
     void delayRightChannel (float* right, int numSamples) noexcept;
 
     std::unique_ptr<RubberBand::RubberBandLiveShifter> shifterL, shifterR;
@@ -74,6 +83,7 @@ private:
     std::vector<float> inScratchL, inScratchR, outScratchL, outScratchR;
     int blockSize = 512;
     int startDelay = 0;
+    int shifterRunsInLastBlock = 0;
     float lastCents = kUnsentCents;
     bool prepared = false;
     std::atomic<float>* detuneParam = nullptr;

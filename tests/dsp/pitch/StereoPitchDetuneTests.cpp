@@ -107,7 +107,7 @@ TEST (StereoPitchDetune, AnySequenceOfHostBlocksGivesTheSameStreamWithOneConstan
     Rig reference (512);
     const auto expected = reference.run (input, 512);
     ASSERT_TRUE (velvra::test::allFinite (expected.left) && velvra::test::allFinite (expected.right));
-    EXPECT_EQ (reference.stage.getQueueDelay(), 511);
+    EXPECT_EQ (reference.stage.getQueueDelay(), 767);
 
     for (const auto& c : velvra::test::hostBlockSequences())
     {
@@ -149,6 +149,27 @@ TEST (StereoPitchDetune, AnySequenceOfHostBlocksGivesTheSameStreamWithOneConstan
     }
     EXPECT_GT (atDelay / std::sqrt (inEnergy * outEnergy), 0.9);
     EXPECT_NEAR (10 * std::log10 (outEnergy / inEnergy), 0.0, 1.0);
+}
+
+// A shifter run is the costliest work of the plug-in: with host blocks of up to half a shifter
+// block, no block carries both runs, and each shifter still runs once per 512 samples.
+TEST (StereoPitchDetune, TheTwoShiftersNeverRunInTheSameSmallHostBlock)
+{
+    for (const int block : { 1, 32, 64, 100, 128, 256 })
+    {
+        Rig rig (block);
+        juce::AudioBuffer<float> buffer (2, block);
+        int runs = 0;
+        const int blocks = 48000 / block;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            rig.stage.process (buffer, block);
+            ASSERT_LT (rig.stage.getShifterRunsInLastBlock(), 2) << "block " << block << ", host block " << b;
+            runs += rig.stage.getShifterRunsInLastBlock();
+        }
+        EXPECT_NEAR (runs, 2 * blocks * block / 512, 2) << "block " << block;
+    }
 }
 
 // Left goes up and right goes down by detune_cents; the fold-down to mono does not cancel.
