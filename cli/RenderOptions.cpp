@@ -248,6 +248,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
         }
 
         bool* flag = name == "-h" || name == "--help" ? &options.showHelp
+                     : name == "--version"            ? &options.showVersion
                      : name == "--list-params"        ? &options.listParameters
                      : name == "--list-presets"       ? &options.listPresets
                      : name == "--no-tempo"           ? &noTempo
@@ -270,7 +271,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (options.factoryPreset && options.userPresetFile)
         return "--preset and --preset-file exclude each other";
 
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return {};
 
     if (options.snapshotSize && ! options.snapshot)
@@ -303,6 +304,7 @@ juce::String usageText (double processorTailSeconds)
            "       velvra-render --list-presets\n"
            "       velvra-render [--state-in F] [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
            "                     --snapshot FILE.png [--size WxH]\n"
+           "       velvra-render --help | --version\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
            "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
@@ -342,8 +344,20 @@ juce::String usageText (double processorTailSeconds)
            + "\n"
            "                  (default: the size in the --state-in state, else 900x560)\n"
            "  -h, --help      show this help and exit\n"
+           "  --version       show the version and the licence and exit\n"
            "\n"
            "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"
            "when interrupted (SIGINT, SIGTERM).\n";
+}
+
+juce::String versionText()
+{
+    // JUCE derives the version string from the CMake project version, as it does for the
+    // plug-ins' own, so the renderer, the plug-ins and the packages report one number.
+    return juce::String ("velvra-render ") + JucePlugin_VersionString + "\n"
+           "Copyright (C) 2026 Moravel\n"
+           "License AGPL-3.0-or-later: GNU Affero General Public License, version 3 or later.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 } // namespace velvra::cli

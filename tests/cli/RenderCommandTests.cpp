@@ -339,11 +339,17 @@ TEST_F (RenderCommandTest, UserPresetFileRendersLikeTheSettingsItCameFrom)
     EXPECT_FALSE (xml->getBoolAttribute ("savedPresetIsFactory"));
 }
 
-TEST_F (RenderCommandTest, HelpAndParameterList)
+TEST_F (RenderCommandTest, HelpVersionAndParameterList)
 {
     const auto help = runRender ({ "--help" }, juce::ChildProcess::wantStdOut);
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.text.startsWith ("Usage: velvra-render"));
+
+    // "NAME VERSION" on the first line, as help2man and packagers read it; the licence after.
+    const auto version = runRender ({ "--version" }, juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.text.upToFirstOccurrenceOf ("\n", false, false), juce::String ("velvra-render ") + JucePlugin_VersionString);
+    EXPECT_TRUE (version.text.contains ("AGPL-3.0-or-later")) << version.text;
 
     const auto list = runRender ({ "--set", "delay_style=Tube", "--list-params" }, juce::ChildProcess::wantStdOut);
     EXPECT_EQ (list.exitCode, 0);
