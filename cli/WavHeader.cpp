@@ -56,7 +56,7 @@ std::optional<FloatWavLayout> readLayout (juce::InputStream& in)
         {
             // Only the bare 16-byte float fmt chunk right after the writer's JUNK chunk.
             if (chunk.size != 16 || previousId != fourCC ("JUNK") || layout.junk.size < kBytesNeeded
-                || in.readIntoMemoryBlock (layout.fmtBody, 16) != 16
+                || (layout.junk.size & 1) != 0 || in.readIntoMemoryBlock (layout.fmtBody, 16) != 16
                 || juce::ByteOrder::littleEndianShort (layout.fmtBody.getData()) != kFormatIeeeFloat)
                 return std::nullopt;
             layout.fmt = chunk;
@@ -94,7 +94,8 @@ juce::Result completeFloatWavHeader (const juce::File& file)
     if (blockAlign == 0)
         return juce::Result::ok();
 
-    // JUNK (smaller), fmt with cbSize, fact: as many bytes as JUNK and the bare fmt took.
+    // JUNK (smaller), fmt with cbSize, fact: as many bytes as JUNK and the bare fmt took, so
+    // whatever follows stays where it is.
     juce::MemoryOutputStream header;
     header.writeInt (int (fourCC ("JUNK")));
     header.writeInt (int (layout->junk.size - kBytesNeeded));
@@ -106,7 +107,7 @@ juce::Result completeFloatWavHeader (const juce::File& file)
     header.writeInt (int (fourCC ("fact")));
     header.writeInt (int (kFactSize));
     header.writeInt (int (layout->data.size / blockAlign));
-    jassert (juce::int64 (header.getDataSize()) == layout->data.position - layout->junk.position);
+    jassert (juce::int64 (header.getDataSize()) == layout->fmt.position + 8 + 16 - layout->junk.position);
 
     juce::FileOutputStream out (file);
     if (out.failedToOpen() || ! out.setPosition (layout->junk.position) || ! out.write (header.getData(), header.getDataSize()))
