@@ -2,6 +2,7 @@
 #   make demo   installs, builds, and renders the demo vocal through the plug-in into out/
 #   make test   installs, builds, and runs the test suite
 #   make bench  builds and runs the benchmark suite (BENCH_ARGS passes options, e.g. a filter)
+#   make package  builds the Debian package and the tarball into dist/ (CPack, release build)
 # and for reliability work:
 #   make test-asan   the suite built with AddressSanitizer + UndefinedBehaviorSanitizer
 #   make test-tsan   the suite built with ThreadSanitizer
@@ -14,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: demo test bench test-asan test-tsan fuzz build bootstrap configure install-plugins clean
+.PHONY: demo test bench package test-asan test-tsan fuzz build bootstrap configure install-plugins clean
 
 demo: build
 	scripts/render-demo $(BUILD) out
@@ -25,6 +26,13 @@ test: build
 bench: configure
 	cmake --build --preset $(PRESET) --target velvra_bench
 	$(BUILD)/bin/velvra_bench $(BENCH_ARGS)
+
+# cpack works in $(BUILD)/cpack; only the two packages land in dist/.
+package: build
+	rm -rf $(BUILD)/cpack
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/cpack
+	mkdir -p dist
+	cp $(BUILD)/cpack/velvra_*.deb $(BUILD)/cpack/velvra-*.tar.gz dist/
 
 test-asan:
 	$(MAKE) test PRESET=asan
@@ -50,4 +58,4 @@ install-plugins: build
 	cmake --build --preset $(PRESET) --target install-plugins
 
 clean:
-	rm -rf build out
+	rm -rf build out dist

@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,6 +47,37 @@ juce::String formatNumber (float value)
 {
     char text[32] {};
     const auto result = std::to_chars (text, text + sizeof (text) - 1, value);
+    return juce::String (text, size_t (result.ptr - text));
+}
+
+int decimalsOf (float value)
+{
+    constexpr int maxDecimals = 6;
+    double scaled = std::abs (double (value));
+
+    for (int decimals = 0; decimals < maxDecimals; ++decimals, scaled *= 10.0)
+        if (std::abs (scaled - std::round (scaled)) <= 1.0e-5 * std::max (1.0, scaled)) // float noise of a decimal
+            return decimals;
+
+    return maxDecimals;
+}
+
+juce::String formatRounded (float value, int decimals)
+{
+    char text[64] {};
+    const auto result = std::to_chars (text, text + sizeof (text) - 1, double (value), std::chars_format::fixed, decimals);
+    auto rounded = juce::String (text, size_t (result.ptr - text));
+
+    if (rounded.containsChar ('.'))
+        rounded = rounded.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+
+    return rounded == "-0" ? juce::String ("0") : rounded;
+}
+
+juce::String formatSignificant (float value)
+{
+    char text[64] {};
+    const auto result = std::to_chars (text, text + sizeof (text) - 1, double (value), std::chars_format::general, 6);
     return juce::String (text, size_t (result.ptr - text));
 }
 } // namespace velvra::cli

@@ -248,6 +248,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
         }
 
         bool* flag = name == "-h" || name == "--help" ? &options.showHelp
+                     : name == "--version"            ? &options.showVersion
                      : name == "--list-params"        ? &options.listParameters
                      : name == "--list-presets"       ? &options.listPresets
                      : name == "--no-tempo"           ? &noTempo
@@ -270,7 +271,7 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     if (options.factoryPreset && options.userPresetFile)
         return "--preset and --preset-file exclude each other";
 
-    if (options.showHelp)
+    if (options.showHelp || options.showVersion)
         return {};
 
     if (options.snapshotSize && ! options.snapshot)
@@ -297,53 +298,67 @@ ParsedOptions parseRenderOptions (const juce::StringArray& args, const Parameter
 
 juce::String usageText (double processorTailSeconds)
 {
-    return "Usage: velvra-render [options] INPUT OUTPUT\n"
-           "       velvra-render [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
-           "                     --list-params\n"
-           "       velvra-render --list-presets\n"
-           "       velvra-render [--state-in F] [--preset P | --preset-file F] [--set ID=VALUE ...]\n"
-           "                     --snapshot FILE.png [--size WxH]\n"
+    using Editor = MoravelAudioProcessorEditor;
+
+    // GNU's layout ("or:" lines, options and their text two spaces apart), which help2man
+    // turns into the man page.
+    return "Usage: velvra-render [OPTION]... INPUT OUTPUT\n"
+           "  or:  velvra-render [OPTION]... --list-params\n"
+           "  or:  velvra-render [OPTION]... --snapshot FILE.png [--size WxH]\n"
+           "  or:  velvra-render --list-presets | --help | --version\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
-           "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at the\n"
-           "input's sample rate. A mono input feeds both channels. The input is never changed;\n"
-           "OUTPUT appears only when the whole render succeeded.\n"
+           "processor offline, as a host would, and writes OUTPUT as a stereo WAV file at\n"
+           "the input's sample rate. A mono input feeds both channels. The input is never\n"
+           "changed; OUTPUT appears only when the whole render succeeded.\n"
            "\n"
            "Options:\n"
-           "  --state-in F    start from a saved plug-in state (the bytes a host saves)\n"
-           "  --preset P      start from factory preset P (its number or its name), after\n"
-           "                  any --state-in; --set values apply on top of both\n"
-           "  --preset-file F start from the user preset file F (.mrp, as the editor saves\n"
-           "                  it), after any --state-in; instead of --preset\n"
-           "  --state-out F   save the plug-in state after a successful render\n"
-           "  --set ID=VALUE  set a parameter before playback, in plain units (repeatable):\n"
-           "                  a number in its range; a choice takes its index or item name,\n"
-           "                  a switch on/off or 1/0; values snap to the parameter's step\n"
-           "  --block N       block size in samples, " + span (RenderOptions::kMinBlockSize, RenderOptions::kMaxBlockSize)
+           "  --state-in F      start from a saved plug-in state (the bytes a host saves)\n"
+           "  --preset P        start from factory preset P (its number or its name), after\n"
+           "                    any --state-in; --set values apply on top of both\n"
+           "  --preset-file F   start from the user preset file F (.mrp, as the editor saves\n"
+           "                    it), after any --state-in; instead of --preset\n"
+           "  --state-out F     save the plug-in state after a successful render\n"
+           "  --set ID=VALUE    set a parameter before playback, in plain units; repeatable.\n"
+           "                    A number in its range; a choice takes its index or its item\n"
+           "                    name, a switch on/off or 1/0; values snap to the step\n"
+           "  --block N         block size in samples, " + span (RenderOptions::kMinBlockSize, RenderOptions::kMaxBlockSize)
            + " (default " + juce::String (RenderOptions().blockSize) + ")\n"
-           "  --bpm X         host tempo in beats per minute, " + span (RenderOptions::kMinBpm, RenderOptions::kMaxBpm)
+           "  --bpm X           host tempo in beats per minute, " + span (RenderOptions::kMinBpm, RenderOptions::kMaxBpm)
            + " (default " + formatNumber (float (*RenderOptions().bpm)) + ")\n"
-           "  --no-tempo      the host reports no tempo\n"
-           "  --tail S        render exactly S seconds (" + span (0.0, RenderOptions::kMaxTailSeconds)
+           "  --no-tempo        the host reports no tempo\n"
+           "  --tail S          render exactly S seconds (" + span (0.0, RenderOptions::kMaxTailSeconds)
            + ") after the input ends;\n"
-           "                  default: until the output stays below -90 dBFS for one second,\n"
-           "                  at most " + formatNumber (float (processorTailSeconds)) + " s\n"
-           "  --bits N        output samples: 32 (float, default) or 24 (integer)\n"
-           "  --seed N        seed for the processor's random values, 0 to 4294967295, for\n"
-           "                  renders that come out the same sample for sample every time\n"
-           "  --list-params   list the parameters (ID, name, default, current value, range)\n"
-           "                  after any preset and --set, and exit\n"
-           "  --list-presets  list the factory presets and exit\n"
-           "  --snapshot F    paint the plug-in's editor, after any --state-in, preset and\n"
-           "                  --set, into the PNG file F and exit; needs no display\n"
-           "  --size WxH      the editor's window size for --snapshot, " + juce::String (MoravelAudioProcessorEditor::kMinWidth)
-           + "x" + juce::String (MoravelAudioProcessorEditor::kMinHeight) + " to "
-           + juce::String (MoravelAudioProcessorEditor::kMaxWidth) + "x" + juce::String (MoravelAudioProcessorEditor::kMaxHeight)
-           + "\n"
-           "                  (default: the size in the --state-in state, else 900x560)\n"
-           "  -h, --help      show this help and exit\n"
+           "                    default: until the output stays below -90 dBFS for one\n"
+           "                    second, at most " + formatNumber (float (processorTailSeconds)) + " s\n"
+           "  --bits N          output samples: 32 (float, default) or 24 (integer)\n"
+           "  --seed N          seed for the processor's random values, 0 to 4294967295, for\n"
+           "                    renders that come out the same sample for sample every time\n"
+           "  --list-params     list the parameters (ID, name, default, current value,\n"
+           "                    range) after any preset and --set, and exit; values are\n"
+           "                    rounded to each parameter's step, so --set takes them back\n"
+           "  --list-presets    list the factory presets and exit\n"
+           "  --snapshot F      paint the plug-in's editor, after any --state-in, preset and\n"
+           "                    --set, into the PNG file F and exit; needs no display\n"
+           "  --size WxH        the editor's window size for --snapshot, "
+           + juce::String (Editor::kMinWidth) + "x" + juce::String (Editor::kMinHeight) + " to "
+           + juce::String (Editor::kMaxWidth) + "x" + juce::String (Editor::kMaxHeight) + "\n"
+           "                    (default: the size in the --state-in state, else 900x560)\n"
+           "  -h, --help        show this help and exit\n"
+           "  --version         show the version and the licence and exit\n"
            "\n"
-           "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal number\n"
-           "when interrupted (SIGINT, SIGTERM).\n";
+           "Exit status: 0 done, 1 the render failed, 2 bad command line, 128 + signal\n"
+           "number when interrupted (SIGINT, SIGTERM).\n";
+}
+
+juce::String versionText()
+{
+    // JUCE derives the version string from the CMake project version, as it does for the
+    // plug-ins' own, so the renderer, the plug-ins and the packages report one number.
+    return juce::String ("velvra-render ") + JucePlugin_VersionString + "\n"
+           "Copyright (C) 2026 Moravel\n"
+           "License AGPL-3.0-or-later: GNU Affero General Public License, version 3 or later.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 } // namespace velvra::cli

@@ -26,6 +26,7 @@ struct RenderOptions
     static constexpr double kMaxTailSeconds = 3600.0;
 
     bool showHelp = false;
+    bool showVersion = false;
     bool listParameters = false;
     bool listPresets = false;
     std::optional<int> factoryPreset;    // applied before the --set values
@@ -60,4 +61,7 @@ struct ParsedOptions
 ParsedOptions parseRenderOptions (const juce::StringArray& args, const ParameterList& parameters);
 
 juce::String usageText (double processorTailSeconds);
+
+// What --version prints: the program's version (the plug-ins' own) and its licence.
+juce::String versionText();
 } // namespace velvra::cli

@@ -44,7 +44,13 @@ juce::String describeValue (const juce::RangedAudioParameter& parameter, float p
         return juce::String (index) + " " + choice->choices[index];
     }
 
-    return formatNumber (plainValue);
+    // A value on the step grid is start + k * step in floats (3.9999998 for 4): written with the
+    // decimals of the step and the start, it reads as the grid point and --set takes it back.
+    const auto& range = parameter.getNormalisableRange();
+    if (range.interval > 0.0f)
+        return formatRounded (plainValue, std::max (decimalsOf (range.interval), decimalsOf (range.start)));
+
+    return formatSignificant (plainValue);
 }
 
 juce::String padded (const juce::String& text, int width)

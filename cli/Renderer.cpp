@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "RenderPlayHead.h"
+#include "WavHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -245,6 +246,9 @@ private:
             return writeProblem();
 
         writer.reset(); // closes the file
+
+        if (const auto completed = completeFloatWavHeader (temporaryFile->getFile()); completed.failed())
+            return "cannot write '" + options.output.getFullPathName() + "': " + completed.getErrorMessage();
 
         if (! temporaryFile->overwriteTargetFileWithTemporary())
             return "cannot write '" + options.output.getFullPathName() + "': could not move the finished file into place";

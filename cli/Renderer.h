@@ -5,7 +5,8 @@
 //
 // Memory stays constant whatever the length: the input is read and the output written block
 // by block. The output goes to a hidden temporary file beside it and is renamed into place
-// only when the whole render succeeded, so a failed or stopped render leaves no output.
+// only when the whole render succeeded, so a failed or stopped render leaves no output. A
+// float file gets the header fields that readers of non-PCM WAV expect (WavHeader.h).
 // Everything runs on the calling thread.
 #pragma once
 

@@ -95,6 +95,12 @@ int run (const juce::StringArray& args)
         return exitDone;
     }
 
+    if (options.showVersion)
+    {
+        std::cout << velvra::cli::versionText();
+        return exitDone;
+    }
+
     if (options.listPresets)
     {
         for (int i = 0; i < int (std::size (velvra::kFactoryPresetNames)); ++i)

@@ -20,11 +20,8 @@ struct RunResult
     juce::String text; // the stream that was asked for
 };
 
-RunResult runRender (const juce::StringArray& args, int streams = juce::ChildProcess::wantStdErr)
+RunResult runProgram (const juce::StringArray& command, int streams)
 {
-    juce::StringArray command { VELVRA_RENDER_PATH };
-    command.addArray (args);
-
     juce::ChildProcess process;
     if (! process.start (command, streams))
         return {};
@@ -34,6 +31,13 @@ RunResult runRender (const juce::StringArray& args, int streams = juce::ChildPro
     process.waitForProcessToFinish (60000);
     result.exitCode = int (process.getExitCode());
     return result;
+}
+
+RunResult runRender (const juce::StringArray& args, int streams = juce::ChildProcess::wantStdErr)
+{
+    juce::StringArray command { VELVRA_RENDER_PATH };
+    command.addArray (args);
+    return runProgram (command, streams);
 }
 
 struct AudioFacts
@@ -214,6 +218,33 @@ TEST_F (RenderCommandTest, TwentyFourBitOnRequest)
     EXPECT_EQ (facts.length, 2000);
 }
 
+// Other readers take the output without complaint: sox warned on every read of a float file
+// whose fmt chunk lacked the extended part that non-PCM formats carry.
+TEST_F (RenderCommandTest, OutputReadsCleanlyInSox)
+{
+    const auto input = writeInput ("in.wav", 2, 44100.0, 3000);
+
+    for (const juce::String bits : { "32", "24" })
+    {
+        SCOPED_TRACE (bits);
+        const auto output = folder.getChildFile ("out" + bits + ".wav");
+        const auto run = runRender ({ "--bits", bits, "--tail", "0", input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.text;
+
+        // sox is one of the packages scripts/bootstrap installs.
+        const auto info = runProgram ({ "sox", "--i", output.getFullPathName() },
+                                      juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (info.exitCode, 0) << info.text;
+        EXPECT_FALSE (info.text.containsIgnoreCase ("warn")) << info.text;
+        EXPECT_TRUE (info.text.contains ("= 3000 samples")) << info.text;
+        EXPECT_TRUE (info.text.contains (bits == "32" ? "32-bit Floating Point PCM" : "24-bit Signed Integer PCM")) << info.text;
+
+        const auto facts = readFacts (output); // and JUCE's own reader still
+        EXPECT_EQ (facts.length, 3000);
+        EXPECT_EQ (facts.isFloat, bits == "32");
+    }
+}
+
 TEST_F (RenderCommandTest, BadInputFailsWithOneLineAndNoOutput)
 {
     const auto wav = writeInput ("in.wav", 1, 44100.0, 1000);
@@ -339,11 +370,17 @@ TEST_F (RenderCommandTest, UserPresetFileRendersLikeTheSettingsItCameFrom)
     EXPECT_FALSE (xml->getBoolAttribute ("savedPresetIsFactory"));
 }
 
-TEST_F (RenderCommandTest, HelpAndParameterList)
+TEST_F (RenderCommandTest, HelpVersionAndParameterList)
 {
     const auto help = runRender ({ "--help" }, juce::ChildProcess::wantStdOut);
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.text.startsWith ("Usage: velvra-render"));
+
+    // "NAME VERSION" on the first line, as help2man and packagers read it; the licence after.
+    const auto version = runRender ({ "--version" }, juce::ChildProcess::wantStdOut);
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.text.upToFirstOccurrenceOf ("\n", false, false), juce::String ("velvra-render ") + JucePlugin_VersionString);
+    EXPECT_TRUE (version.text.contains ("AGPL-3.0-or-later")) << version.text;
 
     const auto list = runRender ({ "--set", "delay_style=Tube", "--list-params" }, juce::ChildProcess::wantStdOut);
     EXPECT_EQ (list.exitCode, 0);

@@ -3,9 +3,14 @@
 // reach the raw values the processing code reads.
 #include "RenderOptions.h"
 
+#include "NumberText.h"
+
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 namespace
 {
@@ -149,5 +154,78 @@ TEST_F (RenderOptionsTest, SettingsReachTheRawValues)
     EXPECT_FLOAT_EQ (raw ("reverb_style"), 2.0f);
     EXPECT_FLOAT_EQ (raw ("master_bypass"), 1.0f);
     EXPECT_NEAR (raw ("tap1_lpf"), 1000.0f, 1.0e-3f);
+}
+
+// What --list-params prints must go back into --set as it stands: each value lands on the
+// step it was on, and a float reads as its step's decimal (4, not 3.9999998). Every parameter
+// is checked at its default and at points across its range, skewed ones included.
+TEST_F (RenderOptionsTest, ListedValuesPasteBackIntoSet)
+{
+    const auto& parameters = processor.getParameters();
+    auto ranged = [] (juce::AudioProcessorParameter* p) { return dynamic_cast<juce::RangedAudioParameter*> (p); };
+
+    // ID -> the first word of a column (a choice's index stands before its name), the column
+    // running from its heading to the next one.
+    auto readColumn = [] (const juce::String& listing, const char* heading, const char* nextHeading)
+    {
+        juce::StringArray lines;
+        lines.addLines (listing.trimEnd());
+        const int start = lines[0].indexOf (heading), end = lines[0].indexOf (nextHeading);
+        std::map<juce::String, juce::String> values;
+        for (int i = 1; i < lines.size(); ++i)
+            values[lines[i].upToFirstOccurrenceOf (" ", false, false)]
+                = lines[i].substring (start, end).trim().upToFirstOccurrenceOf (" ", false, false);
+        return values;
+    };
+
+    for (const float position : { 0.0f, 0.29f, 0.5f, 0.71f, 1.0f })
+    {
+        for (auto* parameter : parameters)
+            ranged (parameter)->setValueNotifyingHost (position);
+
+        const auto listing = velvra::cli::formatParameterList (parameters);
+
+        for (const bool current : { true, false })
+        {
+            SCOPED_TRACE (juce::String (current ? "CURRENT" : "DEFAULT") + " at " + juce::String (position));
+            const auto column = current ? readColumn (listing, "CURRENT", "RANGE") : readColumn (listing, "DEFAULT", "CURRENT");
+
+            std::vector<std::string> settings;
+            for (const auto& [id, text] : column)
+                settings.push_back ((id + "=" + text).toStdString());
+            std::vector<const char*> args { "--list-params" };
+            for (const auto& setting : settings)
+                args.insert (args.end(), { "--set", setting.c_str() });
+
+            const auto parsed = parse (args);
+            ASSERT_TRUE (parsed.ok()) << parsed.error;
+            ASSERT_EQ (parsed.options.settings.size(), size_t (parameters.size()));
+
+            MoravelAudioProcessor target;
+            const auto& targetParameters = target.getParameters();
+            for (const auto& setting : parsed.options.settings)
+                velvra::cli::setPlainValue (*velvra::cli::findParameter (targetParameters, setting.id), setting.value);
+
+            for (int i = 0; i < parameters.size(); ++i)
+            {
+                auto* source = ranged (parameters[i]);
+                const auto id = source->getParameterID();
+                auto* landed = ranged (targetParameters[i]);
+                EXPECT_EQ (landed->convertFrom0to1 (landed->getValue()),
+                           source->convertFrom0to1 (current ? source->getValue() : source->getDefaultValue())) << id;
+
+                // A float's text is a point of its step grid written as a decimal, the grid
+                // taken from the range's own decimals (0.01, not the float 0.0099999998).
+                if (dynamic_cast<juce::AudioParameterFloat*> (source) != nullptr)
+                {
+                    const auto& range = source->getNormalisableRange();
+                    const auto text = column.at (id);
+                    const double steps = (text.getDoubleValue() - velvra::cli::formatNumber (range.start).getDoubleValue())
+                                         / velvra::cli::formatNumber (range.interval).getDoubleValue();
+                    EXPECT_NEAR (steps, std::round (steps), 1.0e-6) << id << " printed as " << text;
+                }
+            }
+        }
+    }
 }
 } // namespace
