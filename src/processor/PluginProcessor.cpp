@@ -8,11 +8,25 @@ namespace
 const juce::Identifier kParametersType { "Parameters" };
 } // namespace
 
+// Stereo in and out, and a stereo sidechain, off by default, that hosts may connect though
+// nothing reads it. Not in the LV2: JUCE's LV2 client switches every bus on and copies each
+// input channel from its port in every run, while it publishes the sidechain's ports as
+// lv2:connectionOptional, so a host that leaves them unconnected (null) would crash the first
+// block. The constructor asks the plug-in client which format it is loaded as: the base class
+// that records the wrapper type per instance does not exist yet when the buses are declared.
+juce::AudioProcessor::BusesProperties MoravelAudioProcessor::busesFor (WrapperType wrapper)
+{
+    const auto stereo = juce::AudioChannelSet::stereo();
+    auto buses = BusesProperties().withInput ("Input", stereo, true);
+
+    if (wrapper != wrapperType_LV2)
+        buses = buses.withInput ("Sidechain", stereo, false);
+
+    return buses.withOutput ("Output", stereo, true);
+}
+
 MoravelAudioProcessor::MoravelAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs())),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
     seedJustADelayDefaults();

@@ -127,6 +127,7 @@ public:
     void requestRotatorReset() noexcept { rotatorResetRequested.store (true, std::memory_order_release); }
 
 private:
+    static BusesProperties busesFor (WrapperType); // the buses offered to a host of this format
     void seedJustADelayDefaults(); // the start-up settings: factory preset 0
     void bindProcessorParameters();
     double readBlockTempo() noexcept;
