@@ -85,6 +85,23 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         buffer->setSize (2, maxBlock, false, false, false);
         buffer->clear();
     }
+
+    reportValuesToLv2Host();
+}
+
+// JUCE's LV2 client tells the host a parameter's value (a patch:Set message on its output port,
+// sent with the next block) only when the parameter reports a change, and starts listening after
+// the constructor has set the start-up preset: the host would show the defaults the bundle
+// declares instead of the values the plug-in runs with. The client prepares the processor once,
+// right after it starts listening, so every value is reported here. Other formats ask the
+// plug-in for its values themselves. Host's thread, audio stopped.
+void MoravelAudioProcessor::reportValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void MoravelAudioProcessor::releaseResources()

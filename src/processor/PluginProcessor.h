@@ -130,6 +130,7 @@ private:
     static BusesProperties busesFor (WrapperType); // the buses offered to a host of this format
     void seedJustADelayDefaults(); // the start-up settings: factory preset 0
     void bindProcessorParameters();
+    void reportValuesToLv2Host();
     double readBlockTempo() noexcept;
     void refreshAfterRestore(); // message thread, after setStateInformation
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;

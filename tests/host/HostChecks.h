@@ -18,6 +18,9 @@ bool checkBuses (juce::AudioPluginInstance&, CheckLog&);
 // Latency and tail, once prepared.
 void checkTiming (juce::AudioPluginInstance&, CheckLog&);
 
+// The values the host shows once prepared, before it set any: the plug-in's own.
+void checkShownValues (juce::AudioPluginInstance&, CheckLog&);
+
 // Noise and sines through the prepared plug-in: finite, bounded output, and the dry path
 // exact with the host setting "wet_dry" to 0.
 void checkAudio (juce::AudioPluginInstance&, CheckLog&);

@@ -25,6 +25,7 @@ void runChecks (juce::AudioPluginInstance& instance, hostcheck::CheckLog& log)
 
     instance.prepareToPlay (kSampleRate, kMaxBlockSize);
     checkTiming (instance, log);
+    checkShownValues (instance, log);
     checkAudio (instance, log);
     checkState (instance, log);
     checkEditor (instance, log);
