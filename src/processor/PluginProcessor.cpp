@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "presets/FactoryPresets.h"
+#include "presets/PresetIdentity.h"
 #include "editor/PluginEditor.h"
 
 namespace
@@ -166,10 +167,55 @@ juce::AudioProcessorEditor* MoravelAudioProcessor::createEditor()
 }
 
 bool MoravelAudioProcessor::hasEditor() const { return true; }
-int MoravelAudioProcessor::getNumPrograms() { return 1; }
-int MoravelAudioProcessor::getCurrentProgram() { return 0; }
-void MoravelAudioProcessor::setCurrentProgram (int) {}
-const juce::String MoravelAudioProcessor::getProgramName (int) { return {}; }
+
+// Programs. JUCE's LV2 client publishes one LV2 preset per program, labelled with its name, and
+// loads one by calling setCurrentProgram: the LV2 offers the factory bank there, so a host's
+// preset menu lists the factory presets by name and each loads as the editor's menu loads it.
+// Every other format keeps one unnamed program that does nothing (the presets live in the
+// editor), as hosts of those formats have always seen it.
+bool MoravelAudioProcessor::offersFactoryPresetsAsPrograms() const noexcept
+{
+    return wrapperType == wrapperType_LV2;
+}
+
+int MoravelAudioProcessor::getNumPrograms()
+{
+    return offersFactoryPresetsAsPrograms() ? velvra::kNumFactoryPresets : 1;
+}
+
+int MoravelAudioProcessor::getCurrentProgram()
+{
+    return offersFactoryPresetsAsPrograms() && storedPresetIsFactory.load() ? velvra::storedPresetIdentity (*this).factoryIndex
+                                                                            : 0;
+}
+
+// A preset the host loads is a state restore to it: the same identity hand-over, editor refresh
+// and motion restart as setStateInformation. Whichever thread the host restores state on.
+void MoravelAudioProcessor::setCurrentProgram (int index)
+{
+    if (! offersFactoryPresetsAsPrograms() || ! velvra::isFactoryPresetIndex (index))
+        return;
+
+    velvra::publishPresetIdentity (*this, { true, index, {} });
+    hasPresetIdentity = true;
+    restoringState = true;
+    velvra::applyFactoryPresetEntries (parameterTree, index);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MoravelAudioProcessor> (this)]
+    {
+        if (auto* self = weakThis.get())
+            self->refreshAfterRestore();
+    });
+}
+
+const juce::String MoravelAudioProcessor::getProgramName (int index)
+{
+    return offersFactoryPresetsAsPrograms() && velvra::isFactoryPresetIndex (index) ? velvra::kFactoryPresetNames[index] : "";
+}
+
 void MoravelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool MoravelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

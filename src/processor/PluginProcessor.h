@@ -131,8 +131,9 @@ private:
     void seedJustADelayDefaults(); // the start-up settings: factory preset 0
     void bindProcessorParameters();
     void reportValuesToLv2Host();
+    bool offersFactoryPresetsAsPrograms() const noexcept;
     double readBlockTempo() noexcept;
-    void refreshAfterRestore(); // message thread, after setStateInformation
+    void refreshAfterRestore(); // message thread, after setStateInformation or a host's preset
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
 
     void resetRotators() noexcept;

@@ -28,6 +28,9 @@ void checkAudio (juce::AudioPluginInstance&, CheckLog&);
 // Saved state brings changed parameters back.
 void checkState (juce::AudioPluginInstance&, CheckLog&);
 
+// The presets the host lists, and one of them loaded from the host.
+void checkPresets (juce::AudioPluginInstance&, CheckLog&);
+
 // Opens the editor in a window for a moment and closes it; skipped without a display.
 void checkEditor (juce::AudioPluginInstance&, CheckLog&);
 } // namespace hostcheck

@@ -28,6 +28,7 @@ void runChecks (juce::AudioPluginInstance& instance, hostcheck::CheckLog& log)
     checkShownValues (instance, log);
     checkAudio (instance, log);
     checkState (instance, log);
+    checkPresets (instance, log);
     checkEditor (instance, log);
     instance.releaseResources();
 }
