@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "presets/FactoryPresets.h"
+#include "presets/PresetIdentity.h"
 #include "editor/PluginEditor.h"
 
 namespace
@@ -8,11 +9,25 @@ namespace
 const juce::Identifier kParametersType { "Parameters" };
 } // namespace
 
+// Stereo in and out, and a stereo sidechain, off by default, that hosts may connect though
+// nothing reads it. Not in the LV2: JUCE's LV2 client switches every bus on and copies each
+// input channel from its port in every run, while it publishes the sidechain's ports as
+// lv2:connectionOptional, so a host that leaves them unconnected (null) would crash the first
+// block. The constructor asks the plug-in client which format it is loaded as: the base class
+// that records the wrapper type per instance does not exist yet when the buses are declared.
+juce::AudioProcessor::BusesProperties MoravelAudioProcessor::busesFor (WrapperType wrapper)
+{
+    const auto stereo = juce::AudioChannelSet::stereo();
+    auto buses = BusesProperties().withInput ("Input", stereo, true);
+
+    if (wrapper != wrapperType_LV2)
+        buses = buses.withInput ("Sidechain", stereo, false);
+
+    return buses.withOutput ("Output", stereo, true);
+}
+
 MoravelAudioProcessor::MoravelAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs())),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
     seedJustADelayDefaults();
@@ -72,6 +87,23 @@ void MoravelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         buffer->clear();
     }
     preparedBlockSize = maxBlock;
+
+    reportValuesToLv2Host();
+}
+
+// JUCE's LV2 client tells the host a parameter's value (a patch:Set message on its output port,
+// sent with the next block) only when the parameter reports a change, and starts listening after
+// the constructor has set the start-up preset: the host would show the defaults the bundle
+// declares instead of the values the plug-in runs with. The client prepares the processor once,
+// right after it starts listening, so every value is reported here. Other formats ask the
+// plug-in for its values themselves. Host's thread, audio stopped.
+void MoravelAudioProcessor::reportValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void MoravelAudioProcessor::releaseResources()
@@ -136,10 +168,55 @@ juce::AudioProcessorEditor* MoravelAudioProcessor::createEditor()
 }
 
 bool MoravelAudioProcessor::hasEditor() const { return true; }
-int MoravelAudioProcessor::getNumPrograms() { return 1; }
-int MoravelAudioProcessor::getCurrentProgram() { return 0; }
-void MoravelAudioProcessor::setCurrentProgram (int) {}
-const juce::String MoravelAudioProcessor::getProgramName (int) { return {}; }
+
+// Programs. JUCE's LV2 client publishes one LV2 preset per program, labelled with its name, and
+// loads one by calling setCurrentProgram: the LV2 offers the factory bank there, so a host's
+// preset menu lists the factory presets by name and each loads as the editor's menu loads it.
+// Every other format keeps one unnamed program that does nothing (the presets live in the
+// editor), as hosts of those formats have always seen it.
+bool MoravelAudioProcessor::offersFactoryPresetsAsPrograms() const noexcept
+{
+    return wrapperType == wrapperType_LV2;
+}
+
+int MoravelAudioProcessor::getNumPrograms()
+{
+    return offersFactoryPresetsAsPrograms() ? velvra::kNumFactoryPresets : 1;
+}
+
+int MoravelAudioProcessor::getCurrentProgram()
+{
+    return offersFactoryPresetsAsPrograms() && storedPresetIsFactory.load() ? velvra::storedPresetIdentity (*this).factoryIndex
+                                                                            : 0;
+}
+
+// A preset the host loads is a state restore to it: the same identity hand-over, editor refresh
+// and motion restart as setStateInformation. Whichever thread the host restores state on.
+void MoravelAudioProcessor::setCurrentProgram (int index)
+{
+    if (! offersFactoryPresetsAsPrograms() || ! velvra::isFactoryPresetIndex (index))
+        return;
+
+    velvra::publishPresetIdentity (*this, { true, index, {} });
+    hasPresetIdentity = true;
+    restoringState = true;
+    velvra::applyFactoryPresetEntries (parameterTree, index);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MoravelAudioProcessor> (this)]
+    {
+        if (auto* self = weakThis.get())
+            self->refreshAfterRestore();
+    });
+}
+
+const juce::String MoravelAudioProcessor::getProgramName (int index)
+{
+    return offersFactoryPresetsAsPrograms() && velvra::isFactoryPresetIndex (index) ? velvra::kFactoryPresetNames[index] : "";
+}
+
 void MoravelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool MoravelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

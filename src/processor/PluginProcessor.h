@@ -128,10 +128,13 @@ public:
     void requestRotatorReset() noexcept { rotatorResetRequested.store (true, std::memory_order_release); }
 
 private:
+    static BusesProperties busesFor (WrapperType); // the buses offered to a host of this format
     void seedJustADelayDefaults(); // the start-up settings: factory preset 0
     void bindProcessorParameters();
+    void reportValuesToLv2Host();
+    bool offersFactoryPresetsAsPrograms() const noexcept;
     double readBlockTempo() noexcept;
-    void refreshAfterRestore(); // message thread, after setStateInformation
+    void refreshAfterRestore(); // message thread, after setStateInformation or a host's preset
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
     void processFrame (juce::AudioBuffer<float>& buffer) noexcept; // at most preparedBlockSize samples
 

@@ -18,12 +18,18 @@ bool checkBuses (juce::AudioPluginInstance&, CheckLog&);
 // Latency and tail, once prepared.
 void checkTiming (juce::AudioPluginInstance&, CheckLog&);
 
+// The values the host shows once prepared, before it set any: the plug-in's own.
+void checkShownValues (juce::AudioPluginInstance&, CheckLog&);
+
 // Noise and sines through the prepared plug-in: finite, bounded output, and the dry path
 // exact with the host setting "wet_dry" to 0.
 void checkAudio (juce::AudioPluginInstance&, CheckLog&);
 
 // Saved state brings changed parameters back.
 void checkState (juce::AudioPluginInstance&, CheckLog&);
+
+// The presets the host lists, and one of them loaded from the host.
+void checkPresets (juce::AudioPluginInstance&, CheckLog&);
 
 // Opens the editor in a window for a moment and closes it; skipped without a display.
 void checkEditor (juce::AudioPluginInstance&, CheckLog&);

@@ -19,16 +19,11 @@ bool useStereoMainBuses (juce::AudioPluginInstance& instance)
     if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
         return false;
 
+    // Every other bus keeps the host's default. For LV2 that leaves the ports marked
+    // lv2:connectionOptional unconnected (JUCE's host hands them a null buffer), as real
+    // hosts may: the plug-in must then neither read nor write them.
     layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-
-    // An LV2 host connects every audio port; JUCE's hands the ports of a disabled bus a
-    // null buffer, which an LV2 plug-in need not accept. So for LV2 all buses are on.
-    if (instance.getPluginDescription().pluginFormatName == juce::LV2PluginFormat::getFormatName())
-        for (const bool isInput : { true, false })
-            for (int i = 1; i < instance.getBusCount (isInput); ++i)
-                if (auto& set = (isInput ? layout.inputBuses : layout.outputBuses).getReference (i); set.isDisabled())
-                    set = instance.getBus (isInput, i)->getDefaultLayout();
 
     return instance.setBusesLayout (layout) && instance.getMainBusNumInputChannels() == 2
            && instance.getMainBusNumOutputChannels() == 2;

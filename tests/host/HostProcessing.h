@@ -15,8 +15,8 @@ namespace hostcheck
 inline constexpr double kSampleRate = 48000.0;
 inline constexpr int kMaxBlockSize = 512;
 
-// Asks for a stereo main input and output (and, for LV2, every other bus on); false when
-// the plug-in refuses them.
+// Asks for a stereo main input and output, every other bus as the host found it; false
+// when the plug-in refuses them.
 bool useStereoMainBuses (juce::AudioPluginInstance&);
 
 // Independent white noise on each channel, uniform in [-amplitude, amplitude].

@@ -34,13 +34,13 @@ const std::vector<ExpectedParameter>& expectedParameters()
     return list;
 }
 
-bool setPlainValue (juce::AudioPluginInstance& instance, const juce::String& id, float plain)
+std::optional<float> hostedValueFor (juce::AudioPluginInstance& instance, const juce::String& id, float plain)
 {
     auto* p = findHostedParameter (instance, id);
     const auto expected = std::find_if (expectedParameters().begin(), expectedParameters().end(),
                                         [&id] (const ExpectedParameter& e) { return e.id == id; });
     if (p == nullptr || expected == expectedParameters().end())
-        return false;
+        return std::nullopt;
 
     // Every format spaces a switch's or a choice's steps evenly over 0..1; a float may be
     // skewed (VST3 keeps the plug-in's curve, LV2 a linear port range), which the format's
@@ -48,17 +48,29 @@ bool setPlainValue (juce::AudioPluginInstance& instance, const juce::String& id,
     switch (expected->spec.kind)
     {
         case velvra::ParamKind::toggle:
-            p->setValueNotifyingHost (plain > 0.5f ? 1.0f : 0.0f);
-            break;
+            return plain > 0.5f ? 1.0f : 0.0f;
         case velvra::ParamKind::choice:
-            p->setValueNotifyingHost (plain / float (expected->spec.numChoices - 1));
-            break;
+            return plain / float (expected->spec.numChoices - 1);
         case velvra::ParamKind::floating:
-            p->setValueNotifyingHost (p->getValueForText (juce::String (plain)));
             break;
     }
 
+    return p->getValueForText (juce::String (plain));
+}
+
+bool setPlainValue (juce::AudioPluginInstance& instance, const juce::String& id, float plain)
+{
+    const auto value = hostedValueFor (instance, id, plain);
+    if (! value)
+        return false;
+
+    findHostedParameter (instance, id)->setValueNotifyingHost (*value);
     return true;
+}
+
+bool writtenByThePlugin (const juce::String& id)
+{
+    return id == "tap1_feedback" || id == "tap2_feedback" || id == "detune_cents";
 }
 
 float randomPlainValue (const ExpectedParameter& parameter, juce::Random& random)

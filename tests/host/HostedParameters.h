@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
 
 namespace hostcheck
@@ -21,11 +22,23 @@ struct ExpectedParameter
 // The parameters the plug-in declares, in its own order.
 const std::vector<ExpectedParameter>& expectedParameters();
 
-// Sets a hosted parameter to a plain value in the plug-in's own units (a choice's item index,
-// 0 or 1 for a switch) as a host's preset or automation does. The plug-in's range, skew and
-// step apply: switches and choices take their step, other values go through the format's own
-// text-to-value conversion. False when the parameter is not hosted.
+// Normalised values travel as float or double depending on the format.
+inline constexpr float kValueTolerance = 1.0e-4f;
+
+// The normalised value a hosted parameter takes for a plain value in the plug-in's own units
+// (a choice's item index, 0 or 1 for a switch). The plug-in's range, skew and step apply:
+// switches and choices take their step, other values go through the format's own
+// text-to-value conversion. Empty when the parameter is not hosted.
+std::optional<float> hostedValueFor (juce::AudioPluginInstance&, const juce::String& id, float plain);
+
+// Sets a hosted parameter to that value, as a host's preset or automation does. False when the
+// parameter is not hosted.
 bool setPlainValue (juce::AudioPluginInstance&, const juce::String& id, float plain);
+
+// The plug-in's audio thread writes these itself every block without telling the host (the
+// feedback macro drives both tap feedbacks; the detune amount is reset): checks that compare
+// what the host shows with a value set or saved leave them out.
+bool writtenByThePlugin (const juce::String& id);
 
 // A random value on the parameter's grid, in plain units.
 float randomPlainValue (const ExpectedParameter&, juce::Random&);

@@ -25,8 +25,10 @@ void runChecks (juce::AudioPluginInstance& instance, hostcheck::CheckLog& log)
 
     instance.prepareToPlay (kSampleRate, kMaxBlockSize);
     checkTiming (instance, log);
+    checkShownValues (instance, log);
     checkAudio (instance, log);
     checkState (instance, log);
+    checkPresets (instance, log);
     checkEditor (instance, log);
     instance.releaseResources();
 }

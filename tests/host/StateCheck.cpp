@@ -25,9 +25,6 @@ constexpr Probe kProbes[] {
     { "feedback_locked", 0.0f, 1.0f },            // off, on
 };
 
-// Normalised values travel as float or double depending on the format.
-constexpr float kValueTolerance = 1.0e-4f;
-
 // Names of the probes whose parameter does not read `value` back.
 juce::StringArray mismatches (const std::vector<juce::AudioProcessorParameter*>& params, float Probe::*value)
 {
@@ -86,14 +83,6 @@ void checkProbes (juce::AudioPluginInstance& instance, CheckLog& log)
                 juce::String (int (saved.getSize())) + "-byte state; " + juce::String (int (std::size (kProbes)))
                     + " changed parameters (float, gain, tap time, choice, switch) "
                     + (wrong.isEmpty() ? "came back" : "did not come back: " + wrong.joinIntoString ("; ")));
-}
-
-// The plug-in's audio thread writes these itself every block without telling the host (the
-// feedback macro drives both tap feedbacks; the detune amount is reset), so what the host
-// shows of them after a restore is what the plug-in last wrote, not what the host had set.
-bool writtenByThePlugin (const juce::String& id)
-{
-    return id == "tap1_feedback" || id == "tap2_feedback" || id == "detune_cents";
 }
 
 void checkEveryParameter (juce::AudioPluginInstance& instance, CheckLog& log)

@@ -1,5 +1,6 @@
 // What the processor tells a host, which bus layouts it takes, and what preparation sizes.
 #include "processor/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,50 @@ TEST (ProcessorContract, PreparationSizesBuffersAndReportsNoLatency)
     }
     p.releaseResources();
     EXPECT_EQ (p.dryBuffer.getNumSamples(), 7);
+}
+
+// JUCE's LV2 client publishes the programs as the bundle's presets and loads one through
+// setCurrentProgram: as an LV2 the processor offers the factory bank there, and loading one
+// is loading that factory preset. (Other wrappers keep the one unnamed program, above.)
+TEST (ProcessorContract, AsAnLv2TheProgramsAreTheFactoryBank)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    MoravelAudioProcessor lv2;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (lv2.wrapperType, juce::AudioProcessor::wrapperType_LV2);
+
+    ASSERT_EQ (lv2.getNumPrograms(), velvra::kNumFactoryPresets);
+    for (int i = 0; i < velvra::kNumFactoryPresets; ++i)
+        EXPECT_EQ (lv2.getProgramName (i), velvra::kFactoryPresetNames[i]);
+    EXPECT_TRUE (lv2.getProgramName (velvra::kNumFactoryPresets).isEmpty());
+
+    // Coming from a user preset: the host's choice replaces it.
+    lv2.storedPresetIsFactory = false;
+    lv2.storedPresetFactoryIndex = -1;
+    lv2.storedPresetUserPath = "/presets/mine.mrp";
+
+    constexpr int kBigThrow = 12;
+    lv2.setCurrentProgram (kBigThrow);
+
+    const auto rawValues = [] (MoravelAudioProcessor& p)
+    {
+        std::vector<float> values;
+        for (auto* param : p.getParameters())
+            values.push_back (p.parameterTree.getRawParameterValue (dynamic_cast<juce::RangedAudioParameter&> (*param).getParameterID())->load());
+        return values;
+    };
+    MoravelAudioProcessor reference;
+    velvra::applyFactoryPresetEntries (reference.parameterTree, kBigThrow);
+    EXPECT_EQ (rawValues (lv2), rawValues (reference));
+    EXPECT_TRUE (lv2.storedPresetIsFactory.load());
+    EXPECT_EQ (lv2.storedPresetFactoryIndex.load(), kBigThrow);
+    EXPECT_TRUE (lv2.storedPresetUserPath.isEmpty());
+    EXPECT_TRUE (lv2.hasPresetIdentity.load());
+    EXPECT_EQ (lv2.getCurrentProgram(), kBigThrow);
+
+    // A program the bank does not have changes nothing.
+    lv2.setCurrentProgram (velvra::kNumFactoryPresets);
+    lv2.setCurrentProgram (-1);
+    EXPECT_EQ (lv2.getCurrentProgram(), kBigThrow);
+    EXPECT_EQ (rawValues (lv2), rawValues (reference));
 }
