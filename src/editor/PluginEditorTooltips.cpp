@@ -37,7 +37,7 @@ void MoravelAudioProcessorEditor::setTooltipTexts()
         { &tap2DivisionKnob, "Delay 2 Time|Musical division for delay 2 when synced to host BPM" },
         { &tap2DivisionLabel, "Tap 2 Division|" + divisionLabelBody },
         { &feedbackKnob, "Feedback|How much each echo feeds back. Higher values create longer repeating trails" },
-        { &feedbackLockButton, "Feedback Lock|Locked links both delay feedbacks together. Unlocked allows independent feedback per tap. Drag the yellow ring to control tap 2 feedback" },
+        { &feedbackLockButton, "Feedback Lock|Locked links both delay feedbacks together. Unlocked allows independent feedback per tap. Drag the white ring to control tap 2 feedback" },
         { &delayMixKnob, "Delay Mix|How much delay is in the signal. At zero only reverb is heard" },
         { &saturationKnob, "Saturation|Adds harmonic character to delay repeats. Each style responds differently to saturation" },
         { &widthKnob, "Width|Stereo spread of the delay. At center the signal is natural width, turn right to widen" },
