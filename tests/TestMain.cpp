@@ -12,9 +12,10 @@
 int main (int argc, char** argv)
 {
     // Editors find the user-preset folder through HOME: point it at a scratch folder so a
-    // test run never touches the real user's presets.
+    // test run never touches the real user's presets. Its name is unique, so test processes
+    // running side by side (ctest -j) never share one and delete it under each other.
     const auto scratchHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                 .getChildFile ("velvra-tests-home-" + juce::String (juce::Time::getCurrentTime().toMilliseconds()));
+                                 .getChildFile ("velvra-tests-home-" + juce::Uuid().toString());
     scratchHome.createDirectory();
     setenv ("HOME", scratchHome.getFullPathName().toRawUTF8(), 1);
 
