@@ -201,15 +201,7 @@ void MoravelAudioProcessor::setCurrentProgram (int index)
     hasPresetIdentity = true;
     restoringState = true;
     velvra::applyFactoryPresetEntries (parameterTree, index);
-
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-
-    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<MoravelAudioProcessor> (this)]
-    {
-        if (auto* self = weakThis.get())
-            self->refreshAfterRestore();
-    });
+    postRefreshAfterRestore();
 }
 
 const juce::String MoravelAudioProcessor::getProgramName (int index)

@@ -135,6 +135,7 @@ private:
     bool offersFactoryPresetsAsPrograms() const noexcept;
     double readBlockTempo() noexcept;
     void refreshAfterRestore(); // message thread, after setStateInformation or a host's preset
+    void postRefreshAfterRestore(); // any thread: refreshAfterRestore on the message thread, if there is one
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
     void processFrame (juce::AudioBuffer<float>& buffer) noexcept; // at most preparedBlockSize samples
 

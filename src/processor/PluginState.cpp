@@ -103,7 +103,11 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     restoringState = true;
 
     velvra::replaceParameterState (parameterTree, tree);
+    postRefreshAfterRestore();
+}
 
+void MoravelAudioProcessor::postRefreshAfterRestore()
+{
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 

@@ -10,46 +10,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-using velvra::test::FixedPlayHead;
+using velvra::test::ProcessorHarness;
 
 namespace
 {
 constexpr double kRate = 48000.0;
 
-struct Instance
+// A harness prepared for `preparedBlock` samples, its host at 104 BPM.
+std::unique_ptr<ProcessorHarness> harnessFor (int preparedBlock)
 {
-    explicit Instance (int preparedBlock)
-    {
-        playHead.bpm = 104.0;
-        processor.setPlayHead (&playHead);
-        processor.setPlayConfigDetails (2, 2, kRate, preparedBlock);
-        processor.prepareToPlay (kRate, preparedBlock);
-    }
+    auto h = std::make_unique<ProcessorHarness> (kRate, preparedBlock);
+    h->playHead.bpm = 104.0;
+    return h;
+}
 
-    void set (const char* id, float plainValue)
+// Runs `audio` through in place, in host blocks of the given sizes taken in turn.
+void run (ProcessorHarness& h, juce::AudioBuffer<float>& audio, const std::vector<int>& blockSizes)
+{
+    for (int start = 0, b = 0; start < audio.getNumSamples(); ++b)
     {
-        auto* p = processor.parameterTree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
+        const int n = std::min (blockSizes[static_cast<size_t> (b) % blockSizes.size()], audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+        h.process (block);
+        start += n;
     }
-
-    // Runs `audio` through in place, in host blocks of the given sizes taken in turn.
-    void run (juce::AudioBuffer<float>& audio, const std::vector<int>& blockSizes)
-    {
-        juce::MidiBuffer midi;
-        for (int start = 0, b = 0; start < audio.getNumSamples(); ++b)
-        {
-            const int n = std::min (blockSizes[static_cast<size_t> (b) % blockSizes.size()], audio.getNumSamples() - start);
-            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
-            processor.processBlock (block, midi);
-            start += n;
-        }
-    }
-
-    FixedPlayHead playHead;
-    MoravelAudioProcessor processor;
-};
+}
 
 // The slices a processor prepared for `prepared` samples cuts a host block of `sent` into.
 std::vector<int> slicesOf (int sent, int prepared)
@@ -62,14 +50,14 @@ std::vector<int> slicesOf (int sent, int prepared)
 
 // A delay with nothing time-varying in it: Digital styles, no saturation, no width, motion,
 // reverb, ducking or pre-delay; fully wet.
-void setCleanDelay (Instance& instance)
+void setCleanDelay (ProcessorHarness& h)
 {
-    velvra::applyFactoryPresetEntries (instance.processor.parameterTree, 0);
+    velvra::applyFactoryPresetEntries (h.processor.parameterTree, 0);
     for (const auto& [id, value] : { std::pair { "delay_mode", 1.0f }, { "delay_style", 0.0f }, { "delay_style_2", 0.0f },
                                      { "delay_saturation", 0.0f }, { "macro_width", 0.0f }, { "motion_bypass", 0.0f },
                                      { "reverb_bypass", 0.0f }, { "ducker_amount", 0.0f }, { "predelay_ms", 0.0f },
                                      { "wet_dry", 1.0f }, { "delay_mix", 0.5f } })
-        instance.set (id, value);
+        h.set (id, value);
 }
 
 juce::AudioBuffer<float> tone (int numSamples)
@@ -101,11 +89,11 @@ TEST (HostBlockSize, LongerBlocksThanPreparedRunAsPreparedSizeSlices)
         // "Vocal Delay AND Reverb": every module running, seeded.
         auto render = [&] (const std::vector<int>& blocks)
         {
-            Instance instance (c.prepared);
-            velvra::applyFactoryPresetEntries (instance.processor.parameterTree, 10);
-            instance.processor.seedRandomSources (3);
+            auto h = harnessFor (c.prepared);
+            velvra::applyFactoryPresetEntries (h->processor.parameterTree, 10);
+            h->processor.seedRandomSources (3);
             juce::AudioBuffer<float> audio (input);
-            instance.run (audio, blocks);
+            run (*h, audio, blocks);
             return audio;
         };
 
@@ -137,10 +125,10 @@ TEST (HostBlockSize, TheWetPathsDelayIsOneConstantForAnyBlockSizes)
 
     auto render = [&] (int prepared, const std::vector<int>& blocks)
     {
-        Instance instance (prepared);
-        setCleanDelay (instance);
+        auto h = harnessFor (prepared);
+        setCleanDelay (*h);
         juce::AudioBuffer<float> audio (input);
-        instance.run (audio, blocks);
+        run (*h, audio, blocks);
         return audio;
     };
 

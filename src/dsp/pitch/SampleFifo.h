@@ -31,29 +31,13 @@ public:
 
     void push (const float* source, int numSamples) noexcept
     {
-        jassert (count + numSamples <= capacity());
-        for (int done = 0; done < numSamples;)
-        {
-            const int run = std::min (numSamples - done, capacity() - writeIndex);
-            std::copy_n (source + done, run, ring.data() + writeIndex);
-            writeIndex = (writeIndex + run) % capacity();
-            done += run;
-        }
-        count += numSamples;
+        append (numSamples, [source] (float* to, int done, int run) { std::copy_n (source + done, run, to); });
     }
 
     // Queues numSamples zeros.
     void pushSilence (int numSamples) noexcept
     {
-        jassert (count + numSamples <= capacity());
-        for (int done = 0; done < numSamples;)
-        {
-            const int run = std::min (numSamples - done, capacity() - writeIndex);
-            std::fill_n (ring.data() + writeIndex, run, 0.0f);
-            writeIndex = (writeIndex + run) % capacity();
-            done += run;
-        }
-        count += numSamples;
+        append (numSamples, [] (float* to, int, int run) { std::fill_n (to, run, 0.0f); });
     }
 
     void pop (float* destination, int numSamples) noexcept
@@ -70,6 +54,22 @@ public:
     }
 
 private:
+    // Writes numSamples at the write index in at most two runs (the ring wraps once):
+    // write (destination, samples done so far, run length).
+    template <typename Write>
+    void append (int numSamples, Write&& write) noexcept
+    {
+        jassert (count + numSamples <= capacity());
+        for (int done = 0; done < numSamples;)
+        {
+            const int run = std::min (numSamples - done, capacity() - writeIndex);
+            write (ring.data() + writeIndex, done, run);
+            writeIndex = (writeIndex + run) % capacity();
+            done += run;
+        }
+        count += numSamples;
+    }
+
     std::vector<float> ring;
     int readIndex = 0, writeIndex = 0, count = 0;
 };
