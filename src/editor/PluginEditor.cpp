@@ -143,7 +143,7 @@ MoravelAudioProcessorEditor::MoravelAudioProcessorEditor (MoravelAudioProcessor&
 
 MoravelAudioProcessorEditor::~MoravelAudioProcessorEditor()
 {
-    processor.parameterTree.state.removeListener (&presetDirtyWatcher);
+    processor.presetDirtyWatcher.setOnChange ({});
     stopTimer();
     contentHolder.removeMouseListener (&valueEntryDismisser);
     valueEditor.reset();
@@ -198,8 +198,12 @@ void MoravelAudioProcessorEditor::installControlHandlers()
         updateTapVisibility();
     };
 
-    for (auto [toggle, id] : { std::pair { &motionSyncToggle, "rotator_sync" }, std::pair { &motionSync2Toggle, "rotator2_sync" } })
+    for (const auto& binding : { std::pair { &motionSyncToggle, "rotator_sync" }, std::pair { &motionSync2Toggle, "rotator2_sync" } })
     {
+        // Named copies, not structured bindings: the handler captures them, and clang 14 cannot
+        // capture a structured binding.
+        auto* const toggle = binding.first;
+        const char* const id = binding.second;
         toggle->setToggleState (isSwitchOn (tree.getRawParameterValue (id)), juce::dontSendNotification);
         toggle->onClick = [this, toggle, id]
         {

@@ -22,7 +22,6 @@
 #include "editor/FeedbackKnob.h"
 #include "editor/Header.h"
 #include "editor/ModulePanel.h"
-#include "editor/PresetDirtyWatcher.h"
 #include "editor/TinyResizer.h"
 #include "editor/ValueEntryDismisser.h"
 #include "editor/look/MeterScale.h"
@@ -305,12 +304,12 @@ private:
     int presetFactoryIndex = 0;  // 0..14; -1 after a user preset was saved or loaded
     juce::File presetUserFile;   // empty for a factory preset
     bool presetDirty = false;    // parameters changed since the preset was applied, loaded or saved
-    velvra::PresetDirtyWatcher presetDirtyWatcher { [this] { markDirty(); } };
     std::unique_ptr<juce::AlertWindow> presetDialog; // the open save box, question or failure alert
 
     //==============================================================================
     bool initialising = true;
     bool suppressDirty = false; // a preset is being applied; parameter changes are its own
+    int presetSettleMs = 500;   // how long after a preset its own parameter changes keep arriving
     bool reverbFirst = false;   // the reverb panel sits in the left slot
     bool advancedOpen = false;
     float advancedAnim = 0.0f;  // slide-in amount 0..1
@@ -319,6 +318,7 @@ private:
     bool lastFeedbackLocked = false;
     bool lastBypass = false;
     float bypassDim = 0.0f;     // black overlay opacity, 0..0.6
+    // Meter bars and held peaks as smoothed published positions (0..1 over −50..−3 dB).
     float inputLevel = 0.0f, outputLevel = 0.0f;
     float inputPeak = 0.0f, outputPeak = 0.0f;
     int inputPeakHold = 0, outputPeakHold = 0;

@@ -12,7 +12,6 @@
 namespace
 {
 constexpr int kFactoryMenuBase = 1000, kUserMenuBase = 2000;
-constexpr int kPresetSettleMs = 500;
 constexpr float kDisabledAlpha = 0.4f;
 constexpr const char* kNewPresetName = "My Preset";
 constexpr const char* kNamePrompt = "Name:";
@@ -34,7 +33,7 @@ void MoravelAudioProcessorEditor::installPresetBar()
     savePresetButton.onClick = [this] { savePresetFlow(); };
     deletePresetButton.onClick = [this] { deleteCurrentUserPreset(); };
 
-    processor.parameterTree.state.addListener (&presetDirtyWatcher);
+    processor.presetDirtyWatcher.setOnChange ([this] { markDirty(); });
     takePresetIdentity();
 }
 
@@ -213,7 +212,7 @@ void MoravelAudioProcessorEditor::followPresetSwitches()
 
 void MoravelAudioProcessorEditor::clearDirtyAfterPresetDelay (bool repaintAll)
 {
-    juce::Timer::callAfterDelay (kPresetSettleMs, [safeThis = SafePointer (this), repaintAll]
+    juce::Timer::callAfterDelay (presetSettleMs, [safeThis = SafePointer (this), repaintAll]
     {
         if (auto* editor = safeThis.getComponent())
         {

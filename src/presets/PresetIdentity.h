@@ -3,8 +3,8 @@
 // shows a preset name and takes it back when it opens or after a state restore; the renderer
 // hands over the user preset it loaded.
 //
-// Thread: message thread (or a tool's main thread). The flag and index are atomics and the
-// path is exchanged holding presetPathLock, so the host may save the state on any thread.
+// Thread: message thread (or a tool's main thread). The processor exchanges the identity whole,
+// so the host may save the state on any thread.
 #pragma once
 
 #include "processor/PluginProcessor.h"

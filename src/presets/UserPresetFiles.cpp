@@ -141,8 +141,17 @@ std::optional<juce::ValueTree> parseUserPresetData (const void* data, size_t siz
 
 std::optional<juce::ValueTree> readUserPreset (const juce::File& file, const juce::Identifier& treeType)
 {
+    if (! file.existsAsFile())
+        return std::nullopt;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > kMaxUserPresetBytes)
+        return std::nullopt;
+
+    // Reads one byte past the cap, so a file that grew since its length was taken is refused too.
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (kMaxUserPresetBytes + 1));
+    if (static_cast<juce::int64> (bytes.getSize()) > kMaxUserPresetBytes)
         return std::nullopt;
 
     return parseUserPresetData (bytes.getData(), bytes.getSize(), treeType);

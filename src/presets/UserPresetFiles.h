@@ -61,7 +61,12 @@ std::optional<juce::ValueTree> parseUserPreset (const juce::String& xmlText, con
 // entry point of the loader's fuzz target.
 std::optional<juce::ValueTree> parseUserPresetData (const void* data, size_t size, const juce::Identifier& treeType);
 
-// parseUserPreset on a file; empty when the file is missing, a folder or unreadable.
+// The largest preset file read. A real preset is about 6 KB; a larger file in the folder would
+// only stall the message thread and fill memory.
+inline constexpr juce::int64 kMaxUserPresetBytes = 1 << 20;
+
+// parseUserPreset on a file; empty when the file is missing, a folder, unreadable or larger
+// than kMaxUserPresetBytes (refused before it is read).
 std::optional<juce::ValueTree> readUserPreset (const juce::File&, const juce::Identifier& treeType);
 
 // Writes `parameters` as a preset called `name` to `target`, creating its folder when missing

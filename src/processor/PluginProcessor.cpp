@@ -30,6 +30,7 @@ MoravelAudioProcessor::MoravelAudioProcessor()
     : juce::AudioProcessor (busesFor (juce::PluginHostType::getPluginLoadedAs())),
       parameterTree (*this, nullptr, kParametersType, createParameterLayout())
 {
+    parameterTree.state.addListener (&presetDirtyWatcher);
     seedJustADelayDefaults();
     resetRotators();
 }
@@ -39,6 +40,23 @@ void MoravelAudioProcessor::seedJustADelayDefaults()
     velvra::applyFactoryPresetEntries (parameterTree, 0);
 }
 
+namespace
+{
+// Signals its own exit after a while: the message-manager lock below gives up waiting then.
+class TeardownDeadline final : public juce::Thread
+{
+public:
+    TeardownDeadline() : juce::Thread ("Velvra teardown deadline") {}
+
+    void run() override
+    {
+        if (! threadShouldExit())
+            wait (MoravelAudioProcessor::kTeardownWaitMs);
+        signalThreadShouldExit();
+    }
+};
+} // namespace
+
 MoravelAudioProcessor::~MoravelAudioProcessor()
 {
     // The parameter tree's timer calls back on the message thread, and a Timer stopped from
@@ -46,8 +64,23 @@ MoravelAudioProcessor::~MoravelAudioProcessor()
     // on a thread of their own (JUCE's LV2 client deletes it on the host's thread while the
     // plug-in's message thread runs), which would free the tree under that callback. So the
     // message thread is held still until the tree is gone: the lock is released last.
+    //
+    // The wait is bounded: a host whose message thread is itself waiting for this thread would
+    // never let the lock be taken. After kTeardownWaitMs the instance is freed without it.
     if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->isThisTheMessageThread())
-        teardownLock.emplace();
+    {
+        TeardownDeadline deadline;
+        deadline.startThread();
+        teardownLock.emplace (&deadline);
+        deadline.signalThreadShouldExit();
+        deadline.notify();
+        deadline.stopThread (-1);
+
+        if (! teardownLock->lockWasGained())
+            teardownLock.reset();
+    }
+
+    parameterTree.state.removeListener (&presetDirtyWatcher);
 }
 
 const juce::String MoravelAudioProcessor::getName() const { return "Velvra"; }
@@ -186,8 +219,10 @@ int MoravelAudioProcessor::getNumPrograms()
 
 int MoravelAudioProcessor::getCurrentProgram()
 {
-    return offersFactoryPresetsAsPrograms() && storedPresetIsFactory.load() ? velvra::storedPresetIdentity (*this).factoryIndex
-                                                                            : 0;
+    if (! offersFactoryPresetsAsPrograms())
+        return 0;
+    const auto identity = velvra::storedPresetIdentity (*this);
+    return identity.isFactory ? identity.factoryIndex : 0;
 }
 
 // A preset the host loads is a state restore to it: the same identity hand-over, editor refresh
@@ -199,9 +234,9 @@ void MoravelAudioProcessor::setCurrentProgram (int index)
 
     velvra::publishPresetIdentity (*this, { true, index, {} });
     hasPresetIdentity = true;
-    restoringState = true;
+    const auto restore = beginRestore();
     velvra::applyFactoryPresetEntries (parameterTree, index);
-    postRefreshAfterRestore();
+    postRefreshAfterRestore (restore);
 }
 
 const juce::String MoravelAudioProcessor::getProgramName (int index)

@@ -17,6 +17,7 @@
 #include "dsp/delay/PreDelay.h"
 #include "dsp/pitch/StereoPitchDetune.h"
 #include "dsp/motion/StereoRotator.h"
+#include "presets/PresetDirtyWatcher.h"
 
 #include <atomic>
 #include <optional>
@@ -49,6 +50,8 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    static constexpr int kTeardownWaitMs = 3000; // the destructor's longest wait for the message thread
+
 private:
     // Taken by the destructor off the message thread; declared first so it is released last,
     // after the parameter tree is gone (see the destructor).
@@ -56,6 +59,7 @@ private:
 
 public:
     juce::AudioProcessorValueTreeState parameterTree;
+    velvra::PresetDirtyWatcher presetDirtyWatcher; // on the tree's listener list for the instance's life
 
     velvra::PreDelay preDelay;
     velvra::StereoPitchDetune pitchDetune; // also the single-mode right-channel delay
@@ -75,10 +79,19 @@ public:
     std::atomic<float> hostBpm { 0.0f }; // last positive host tempo, 0 until one is reported
 
     // State extras, saved with the host project beside the parameters.
-    std::atomic<bool> storedPresetIsFactory { true };
-    std::atomic<int> storedPresetFactoryIndex { 0 };
-    juce::CriticalSection presetPathLock; // guards storedPresetUserPath only
-    juce::String storedPresetUserPath;
+    //
+    // The current preset as the saved state names it. It is exchanged whole under a lock, so a
+    // save on any thread during a preset change stores the old identity or the new one, never a
+    // mix of both. Any thread but the audio thread.
+    struct SavedPresetIdentity
+    {
+        bool isFactory = true;
+        int factoryIndex = 0;  // as stored: -1 after a user preset
+        juce::String userPath; // empty for a factory preset
+    };
+    SavedPresetIdentity getSavedPresetIdentity() const;
+    void setSavedPresetIdentity (const SavedPresetIdentity&);
+
     std::atomic<bool> storedAdvancedOpen { false };
     std::atomic<int> storedWindowWidth { 900 }, storedWindowHeight { 560 };
     std::atomic<bool> hasPresetIdentity { false };
@@ -134,8 +147,12 @@ private:
     void reportValuesToLv2Host();
     bool offersFactoryPresetsAsPrograms() const noexcept;
     double readBlockTempo() noexcept;
-    void refreshAfterRestore(); // message thread, after setStateInformation or a host's preset
-    void postRefreshAfterRestore(); // any thread: refreshAfterRestore on the message thread, if there is one
+    // A restore (setStateInformation or a host's preset) raises restoringState and numbers itself;
+    // its refresh, on the message thread, lowers the guard 2 s later unless a newer
+    // restore has begun since. Any thread.
+    std::uint32_t beginRestore() noexcept;
+    void postRefreshAfterRestore (std::uint32_t restore); // any thread: refreshAfterRestore on the message thread, if there is one
+    void refreshAfterRestore (std::uint32_t restore); // message thread
     void publishValues (const juce::AudioBuffer<float>& output, int numSamples, double tempo) noexcept;
     void processFrame (juce::AudioBuffer<float>& buffer) noexcept; // at most preparedBlockSize samples
 
@@ -146,10 +163,14 @@ private:
     void runMotion (juce::AudioBuffer<float>& working, double tempo) noexcept;
     void runReverbStage (juce::AudioBuffer<float>& x, int numSamples, const ChainSwitches&) noexcept;
 
+    mutable juce::CriticalSection presetIdentityLock; // guards savedPresetIdentity
+    SavedPresetIdentity savedPresetIdentity;
+
     ProcessorParams params;
     int preparedBlockSize = 0;   // the work buffers' length; 0 until the first prepareToPlay
     float energySmoother = 0.0f; // audio thread only
     std::atomic<bool> rotatorResetRequested { false };
+    std::atomic<std::uint32_t> latestRestore { 0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MoravelAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MoravelAudioProcessor)

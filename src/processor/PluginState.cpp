@@ -1,8 +1,7 @@
 // The plug-in state a host saves with its project: the parameter tree plus the state
 // extras, as XML in JUCE's binary wrapper (magic, length, UTF-8 text, zero byte).
-// getStateInformation may run on any host thread; it reads atomics and takes
-// presetPathLock for the user-preset path. setStateInformation moves all editor work to
-// the message thread.
+// getStateInformation may run on any host thread; it reads atomics and takes the preset
+// identity as one snapshot. setStateInformation moves all editor work to the message thread.
 #include "editor/PluginEditor.h"
 #include "processor/ParameterStateRestore.h"
 #include "processor/PluginProcessor.h"
@@ -49,15 +48,25 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, int sizeI
 }
 } // namespace
 
+MoravelAudioProcessor::SavedPresetIdentity MoravelAudioProcessor::getSavedPresetIdentity() const
+{
+    const juce::ScopedLock lock (presetIdentityLock);
+    return savedPresetIdentity;
+}
+
+void MoravelAudioProcessor::setSavedPresetIdentity (const SavedPresetIdentity& identity)
+{
+    const juce::ScopedLock lock (presetIdentityLock);
+    savedPresetIdentity = identity;
+}
+
 void MoravelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterTree.copyState();
-    state.setProperty (kSavedPresetIsFactory, storedPresetIsFactory.load(), nullptr);
-    state.setProperty (kSavedPresetFactoryIndex, storedPresetFactoryIndex.load(), nullptr);
-    {
-        const juce::ScopedLock lock (presetPathLock);
-        state.setProperty (kSavedPresetUserPath, storedPresetUserPath, nullptr);
-    }
+    const auto identity = getSavedPresetIdentity();
+    state.setProperty (kSavedPresetIsFactory, identity.isFactory, nullptr);
+    state.setProperty (kSavedPresetFactoryIndex, identity.factoryIndex, nullptr);
+    state.setProperty (kSavedPresetUserPath, identity.userPath, nullptr);
     state.setProperty (kSavedAdvancedOpen, storedAdvancedOpen.load(), nullptr);
 
     if (auto xml = state.createXml())
@@ -91,36 +100,39 @@ void MoravelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! tree.isValid())
         return;
 
-    storedPresetIsFactory = static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true));
-    storedPresetFactoryIndex = static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0));
-    {
-        const juce::ScopedLock lock (presetPathLock);
-        storedPresetUserPath = tree.getProperty (kSavedPresetUserPath, juce::String()).toString();
-    }
+    setSavedPresetIdentity ({ static_cast<bool> (tree.getProperty (kSavedPresetIsFactory, true)),
+                              static_cast<int> (tree.getProperty (kSavedPresetFactoryIndex, 0)),
+                              tree.getProperty (kSavedPresetUserPath, juce::String()).toString() });
     storedAdvancedOpen = static_cast<bool> (tree.getProperty (kSavedAdvancedOpen, false));
 
     hasPresetIdentity = true;
-    restoringState = true;
+    const auto restore = beginRestore();
 
     velvra::replaceParameterState (parameterTree, tree);
-    postRefreshAfterRestore();
+    postRefreshAfterRestore (restore);
 }
 
-void MoravelAudioProcessor::postRefreshAfterRestore()
+std::uint32_t MoravelAudioProcessor::beginRestore() noexcept
+{
+    restoringState = true;
+    return ++latestRestore;
+}
+
+void MoravelAudioProcessor::postRefreshAfterRestore (std::uint32_t restore)
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
     // The processor may be gone before the message thread gets here: hold it weakly.
     juce::WeakReference<MoravelAudioProcessor> weakThis (this);
-    juce::MessageManager::callAsync ([weakThis]
+    juce::MessageManager::callAsync ([weakThis, restore]
     {
         if (auto* self = weakThis.get())
-            self->refreshAfterRestore();
+            self->refreshAfterRestore (restore);
     });
 }
 
-void MoravelAudioProcessor::refreshAfterRestore()
+void MoravelAudioProcessor::refreshAfterRestore (std::uint32_t restore)
 {
     if (auto* editor = dynamic_cast<MoravelAudioProcessorEditor*> (getActiveEditor()))
         editor->syncUIToState();
@@ -128,9 +140,11 @@ void MoravelAudioProcessor::refreshAfterRestore()
     requestRotatorReset();
 
     juce::WeakReference<MoravelAudioProcessor> weakThis (this);
-    juce::Timer::callAfterDelay (kRestoringWindowMs, [weakThis]
+    // Only the latest restore's window ends the guard: an earlier one's timer would cut short
+    // the window of a restore that followed within it.
+    juce::Timer::callAfterDelay (kRestoringWindowMs, [weakThis, restore]
     {
-        if (auto* self = weakThis.get())
+        if (auto* self = weakThis.get(); self != nullptr && self->latestRestore.load() == restore)
             self->restoringState = false;
     });
 }

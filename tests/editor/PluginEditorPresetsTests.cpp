@@ -21,13 +21,13 @@ using velvra::test::waitForAlert;
 
 using Editor = MoravelAudioProcessorEditor;
 
-// Longer than the 500 ms a preset's own changes are not counted as edits.
+// Longer than the 500 ms a preset's own changes are not counted as edits: how long a test waits
+// to see that nothing happened.
 constexpr int kPresetSettleWaitMs = 650;
 
 juce::String storedPath (MoravelAudioProcessor& processor)
 {
-    const juce::ScopedLock lock (processor.presetPathLock);
-    return processor.storedPresetUserPath;
+    return processor.getSavedPresetIdentity().userPath;
 }
 
 std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
@@ -100,10 +100,10 @@ protected:
     // A host moving a parameter; the marker follows once the value has reached the tree.
     void hostSets (const char* id, float plainValue) { setPlain (processor, id, plainValue); }
 
-    // The name a preset shows once its 500 ms have passed (a loaded machine may be late).
+    // The name a preset shows once its settle time has passed (a loaded machine may be late).
     bool nameFollows (const juce::String& name)
     {
-        return runMessageLoopUntil ([this, name] { return probe->shownName() == name; }, 2000);
+        return runMessageLoopUntil ([this, name] { return probe->shownName() == name; }, 6000);
     }
 
     bool waitForMarker()
@@ -150,7 +150,7 @@ TEST_P (PresetBarSaveAsNew, WritesTheTrimmedNameAndHandsTheIdentityOver)
         EXPECT_TRUE (probe->userPresets().isEmpty());
         EXPECT_TRUE (probe->isFactory());
         EXPECT_TRUE (probe->shownName().startsWith ("Just a Delay")) << "changed, maybe marked so";
-        EXPECT_TRUE (processor.storedPresetIsFactory.load());
+        EXPECT_TRUE (processor.getSavedPresetIdentity().isFactory);
         EXPECT_EQ (storedPath (processor), "");
         return;
     }
@@ -167,8 +167,8 @@ TEST_P (PresetBarSaveAsNew, WritesTheTrimmedNameAndHandsTheIdentityOver)
     EXPECT_EQ (probe->shownName(), c.expectedName);
     EXPECT_TRUE (probe->deleteEnabled());
 
-    EXPECT_FALSE (processor.storedPresetIsFactory.load());
-    EXPECT_EQ (processor.storedPresetFactoryIndex.load(), -1);
+    EXPECT_FALSE (processor.getSavedPresetIdentity().isFactory);
+    EXPECT_EQ (processor.getSavedPresetIdentity().factoryIndex, -1);
     EXPECT_EQ (storedPath (processor), file.getFullPathName());
 }
 
@@ -299,7 +299,7 @@ TEST_F (PresetBar, FailedSaveKeepsTheIdentity)
     EXPECT_TRUE (probe->isFactory());
     EXPECT_EQ (probe->factoryIndex(), 0);
     EXPECT_EQ (probe->shownName(), "Just a Delay");
-    EXPECT_TRUE (processor.storedPresetIsFactory.load());
+    EXPECT_TRUE (processor.getSavedPresetIdentity().isFactory);
     EXPECT_EQ (storedPath (processor), "");
 }
 
@@ -310,9 +310,7 @@ TEST_F (PresetBar, FailedDeleteKeepsTheIdentityAndTheParameters)
     if (! undeletable.existsAsFile())
         GTEST_SKIP() << "needs /proc";
 
-    processor.storedPresetIsFactory = false;
-    processor.storedPresetFactoryIndex = -1;
-    processor.storedPresetUserPath = undeletable.getFullPathName();
+    processor.setSavedPresetIdentity ({ false, -1, undeletable.getFullPathName() });
     open();
     ASSERT_EQ (probe->shownName(), "status");
     ASSERT_TRUE (probe->deleteEnabled());
@@ -360,6 +358,7 @@ TEST_P (PresetBarLoading, RestoresEverySavedValueOrNothing)
     ASSERT_TRUE (file.replaceWithText (c.rewrite (file.loadFileAsString())));
 
     open();
+    probe->setSettleTime (2000); // so that the name is still the old one 100 ms on, however slow the machine
     const auto before = plainValues (processor);
     probe->load (file);
     runMessageLoop (100);
@@ -376,7 +375,7 @@ TEST_P (PresetBarLoading, RestoresEverySavedValueOrNothing)
     EXPECT_EQ (plainValues (processor), plainValues (source));
     EXPECT_FALSE (probe->tapSyncOn());
     EXPECT_EQ (probe->userFile(), file);
-    EXPECT_EQ (probe->shownName(), "Just a Delay") << "the name follows 500 ms later";
+    EXPECT_EQ (probe->shownName(), "Just a Delay") << "the name follows after the settle time";
 
     EXPECT_TRUE (nameFollows ("Elsewhere")) << probe->shownName();
     EXPECT_EQ (storedPath (processor), file.getFullPathName());
@@ -404,15 +403,17 @@ TEST_F (PresetBar, MarkerIsSetOncePerChangeWindowAndNotDuringAPreset)
     open();
     ASSERT_TRUE (saveAs ("Base"));
 
-    // A factory preset: the old name stays for 500 ms, and changes in that time are the preset's.
+    // A factory preset: the old name stays for the settle time, and changes in that time are the
+    // preset's. The settle time is stretched so that a slow machine still looks inside it.
+    probe->setSettleTime (2000);
     probe->chooseMenuItem (1000 + 4);
     hostSets ("wet_dry", 0.3f);
     runMessageLoop (300);
     EXPECT_FALSE (probe->dirty()) << "the preset's own changes and those made meanwhile";
     EXPECT_EQ (probe->shownName(), "Base");
     EXPECT_TRUE (nameFollows ("Wide Tape Slap")) << probe->shownName();
-    EXPECT_EQ (processor.storedPresetFactoryIndex.load(), 4);
-    EXPECT_TRUE (processor.storedPresetIsFactory.load());
+    EXPECT_EQ (processor.getSavedPresetIdentity().factoryIndex, 4);
+    EXPECT_TRUE (processor.getSavedPresetIdentity().isFactory);
 
     hostSets ("reverb_decay", 3.0f);
     ASSERT_TRUE (waitForMarker());
@@ -484,7 +485,7 @@ TEST_P (PresetBarOpening, TakesTheIdentityFromTheProcessor)
     EXPECT_EQ (plainValues (processor), before) << "opening changes no parameter";
     EXPECT_TRUE (processor.hasPresetIdentity.load());
     EXPECT_EQ (storedPath (processor), probe->userFile().getFullPathName());
-    EXPECT_EQ (processor.storedPresetIsFactory.load(), probe->isFactory());
+    EXPECT_EQ (processor.getSavedPresetIdentity().isFactory, probe->isFactory());
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -495,14 +496,14 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (MoravelAudioProcessor& p, const juce::File&)
                       {
                           p.hasPresetIdentity = true;
-                          p.storedPresetFactoryIndex = 7;
+                          p.setSavedPresetIdentity ({ true, 7, {} });
                       },
                       "Circle Delay" },
         OpeningCase { "DamagedIndexIsClamped",
                       [] (MoravelAudioProcessor& p, const juce::File&)
                       {
                           p.hasPresetIdentity = true;
-                          p.storedPresetFactoryIndex = 99;
+                          p.setSavedPresetIdentity ({ true, 99, {} });
                       },
                       "Less Usable Vocal Chaos" },
         OpeningCase { "UserPresetStillThere",
@@ -511,16 +512,14 @@ INSTANTIATE_TEST_SUITE_P (
                           const auto file = user.getChildFile ("Kept.mrp");
                           velvra::writeUserPreset (file, p.parameterTree.copyState(), "Kept");
                           p.hasPresetIdentity = true;
-                          p.storedPresetIsFactory = false;
-                          p.storedPresetUserPath = file.getFullPathName();
+                          p.setSavedPresetIdentity ({ false, 0, file.getFullPathName() });
                       },
                       "Kept" },
         OpeningCase { "UserPresetVanished",
                       [] (MoravelAudioProcessor& p, const juce::File& user)
                       {
                           p.hasPresetIdentity = true;
-                          p.storedPresetIsFactory = false;
-                          p.storedPresetUserPath = user.getChildFile ("Moved.mrp").getFullPathName();
+                          p.setSavedPresetIdentity ({ false, 0, user.getChildFile ("Moved.mrp").getFullPathName() });
                       },
                       "Just a Delay" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
@@ -535,7 +534,7 @@ TEST_F (PresetBar, RestoreNamingAVanishedFileShowsJustADelayWithTheRestoredValue
     ASSERT_TRUE (userFolder().getChildFile ("Moved Away.mrp").deleteFile());
 
     probe->chooseMenuItem (1000 + 3);
-    runMessageLoop (kPresetSettleWaitMs);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! probe->settling(); }, 6000));
     processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     editor->syncUIToState(); // what the processor's posted refresh does for its active editor
 

@@ -196,6 +196,21 @@ TEST (UserPresetReading, DeeplyNestedDocumentsAreRefusedWithoutRecursing)
     EXPECT_FALSE (velvra::parseUserPreset (nested (200000), kTreeType).has_value());
 }
 
+// A preset file over 1 MB is refused before it is read, however valid its document; one just
+// under loads.
+TEST (UserPresetReading, FilesOverTheSizeCapAreRefused)
+{
+    const juce::TemporaryFile temp (".mrp");
+    const juce::String document = R"(<MoravelPreset><Parameters><PARAM id="a" value="1"/></Parameters></MoravelPreset>)";
+
+    for (const auto& [padding, loads] : { std::pair { velvra::kMaxUserPresetBytes - 200, true },
+                                           std::pair { velvra::kMaxUserPresetBytes + 1, false } })
+    {
+        ASSERT_TRUE (temp.getFile().replaceWithText (document + juce::String::repeatedString (" ", static_cast<int> (padding))));
+        EXPECT_EQ (velvra::readUserPreset (temp.getFile(), kTreeType).has_value(), loads) << temp.getFile().getSize() << " bytes";
+    }
+}
+
 //==============================================================================
 class UserPresetWriting : public ::testing::Test
 {

@@ -73,9 +73,7 @@ TEST (PluginState, RoundTripRestoresParametersAndExtras)
     setPlain (source, "delay_style_2", 3.0f);
     setPlain (source, "tap2_division", 6.0f);
     setPlain (source, "master_bypass", 1.0f);
-    source.storedPresetIsFactory = false;
-    source.storedPresetFactoryIndex = 7;
-    source.storedPresetUserPath = "/home/singer/Presets/User/Throw ünïcode.mrp";
+    source.setSavedPresetIdentity ({ false, 7, "/home/singer/Presets/User/Throw ünïcode.mrp" });
     source.storedAdvancedOpen = true;
     source.storedWindowWidth = 1350;
     source.storedWindowHeight = 840;
@@ -90,9 +88,9 @@ TEST (PluginState, RoundTripRestoresParametersAndExtras)
         EXPECT_FLOAT_EQ (target.parameterTree.getParameter (ranged->getParameterID())->getValue(), ranged->getValue())
             << ranged->getParameterID();
     }
-    EXPECT_FALSE (target.storedPresetIsFactory.load());
-    EXPECT_EQ (target.storedPresetFactoryIndex.load(), 7);
-    EXPECT_EQ (target.storedPresetUserPath, source.storedPresetUserPath);
+    EXPECT_FALSE (target.getSavedPresetIdentity().isFactory);
+    EXPECT_EQ (target.getSavedPresetIdentity().factoryIndex, 7);
+    EXPECT_EQ (target.getSavedPresetIdentity().userPath, source.getSavedPresetIdentity().userPath);
     EXPECT_TRUE (target.storedAdvancedOpen.load());
     EXPECT_EQ (target.storedWindowWidth.load(), 1350);
     EXPECT_EQ (target.storedWindowHeight.load(), 840);
@@ -103,6 +101,27 @@ TEST (PluginState, RoundTripRestoresParametersAndExtras)
     EXPECT_EQ (save (target), block);
 }
 
+// Each restore holds the editor's guard for 2 s. A second restore inside that window keeps it
+// for its own 2 s: the first restore's timer must not lower it.
+TEST (PluginState, OverlappingRestoresKeepTheGuardForTheLatest)
+{
+    MoravelAudioProcessor source;
+    const auto block = save (source);
+    const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+
+    MoravelAudioProcessor p;
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    pump (1000);
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    pump (1500); // 2.5 s after the first restore, 1.5 s after the second
+    EXPECT_TRUE (p.restoringState.load());
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (p.restoringState.load() && juce::Time::getMillisecondCounter() < deadline)
+        pump (50);
+    EXPECT_FALSE (p.restoringState.load()) << "the latest restore's window ends the guard";
+}
+
 TEST (PluginState, RootChoiceAndMissingWindowSize)
 {
     MoravelAudioProcessor p;
@@ -111,7 +130,7 @@ TEST (PluginState, RootChoiceAndMissingWindowSize)
     p.storedWindowWidth = 1200;
     p.setStateInformation (wrapped.getData(), static_cast<int> (wrapped.getSize()));
     EXPECT_FLOAT_EQ (p.parameterTree.getRawParameterValue ("reverb_size")->load(), 0.25f);
-    EXPECT_EQ (p.storedPresetFactoryIndex.load(), 4);
+    EXPECT_EQ (p.getSavedPresetIdentity().factoryIndex, 4);
     EXPECT_EQ (p.storedWindowWidth.load(), 900);
 
     MoravelAudioProcessor q;

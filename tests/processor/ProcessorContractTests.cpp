@@ -68,9 +68,9 @@ TEST (ProcessorContract, HostAnswersAndStateExtras)
     EXPECT_TRUE (p.getProgramName (0).isEmpty());
     EXPECT_EQ (p.parameterTree.state.getType().toString(), "Parameters");
 
-    EXPECT_TRUE (p.storedPresetIsFactory.load());
-    EXPECT_EQ (p.storedPresetFactoryIndex.load(), 0);
-    EXPECT_TRUE (p.storedPresetUserPath.isEmpty());
+    EXPECT_TRUE (p.getSavedPresetIdentity().isFactory);
+    EXPECT_EQ (p.getSavedPresetIdentity().factoryIndex, 0);
+    EXPECT_TRUE (p.getSavedPresetIdentity().userPath.isEmpty());
     EXPECT_FALSE (p.storedAdvancedOpen.load());
     EXPECT_EQ (p.storedWindowWidth.load(), 900);
     EXPECT_EQ (p.storedWindowHeight.load(), 560);
@@ -149,9 +149,7 @@ TEST (ProcessorContract, AsAnLv2TheProgramsAreTheFactoryBank)
     EXPECT_TRUE (lv2.getProgramName (velvra::kNumFactoryPresets).isEmpty());
 
     // Coming from a user preset: the host's choice replaces it.
-    lv2.storedPresetIsFactory = false;
-    lv2.storedPresetFactoryIndex = -1;
-    lv2.storedPresetUserPath = "/presets/mine.mrp";
+    lv2.setSavedPresetIdentity ({ false, -1, "/presets/mine.mrp" });
 
     constexpr int kBigThrow = 12;
     lv2.setCurrentProgram (kBigThrow);
@@ -166,9 +164,9 @@ TEST (ProcessorContract, AsAnLv2TheProgramsAreTheFactoryBank)
     MoravelAudioProcessor reference;
     velvra::applyFactoryPresetEntries (reference.parameterTree, kBigThrow);
     EXPECT_EQ (rawValues (lv2), rawValues (reference));
-    EXPECT_TRUE (lv2.storedPresetIsFactory.load());
-    EXPECT_EQ (lv2.storedPresetFactoryIndex.load(), kBigThrow);
-    EXPECT_TRUE (lv2.storedPresetUserPath.isEmpty());
+    EXPECT_TRUE (lv2.getSavedPresetIdentity().isFactory);
+    EXPECT_EQ (lv2.getSavedPresetIdentity().factoryIndex, kBigThrow);
+    EXPECT_TRUE (lv2.getSavedPresetIdentity().userPath.isEmpty());
     EXPECT_TRUE (lv2.hasPresetIdentity.load());
     EXPECT_EQ (lv2.getCurrentProgram(), kBigThrow);
 

@@ -75,12 +75,8 @@ void randomise (MoravelAudioProcessor& p, juce::Random& random)
     for (auto* parameter : p.getParameters())
         parameter->setValueNotifyingHost (random.nextFloat());
 
-    p.storedPresetIsFactory = random.nextBool();
-    p.storedPresetFactoryIndex = random.nextInt (15);
-    {
-        const juce::ScopedLock lock (p.presetPathLock);
-        p.storedPresetUserPath = "/home/singer/Presets/User/Throw " + juce::String (random.nextInt (1000)) + " \xc3\xbc\"&<>.mrp";
-    }
+    p.setSavedPresetIdentity ({ random.nextBool(), random.nextInt (15),
+                                "/home/singer/Presets/User/Throw " + juce::String (random.nextInt (1000)) + " \xc3\xbc\"&<>.mrp" });
     p.storedAdvancedOpen = random.nextBool();
     p.storedWindowWidth = 600 + random.nextInt (1200);
     p.storedWindowHeight = 400 + random.nextInt (800);

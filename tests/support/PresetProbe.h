@@ -75,6 +75,8 @@ struct MoravelPresetProbe
     int factoryIndex() const { return editor.presetFactoryIndex; }
     juce::File userFile() const { return editor.presetUserFile; }
     bool dirty() const { return editor.presetDirty; }
+    bool settling() const { return editor.suppressDirty; } // a preset's own changes are still arriving
+    void setSettleTime (int milliseconds) { editor.presetSettleMs = milliseconds; }
     bool tapSyncOn() const { return editor.tapSyncToggle.getToggleState(); }
 
     void clickSave() { editor.savePresetButton.onClick(); }

@@ -1,12 +1,14 @@
 // The threads a host runs around the audio thread: the message thread moving every parameter
 // through the host-notifying setters, and a background thread saving and restoring the state,
-// both while the audio thread processes small blocks. Built with ThreadSanitizer these show
+// both while the audio thread processes small blocks; and saves on a background thread while
+// the editor opens and closes. Built with ThreadSanitizer these show
 // any data race; in every build the audio stays clean and processBlock neither allocates nor
 // locks while the other threads work. The test's own thread is the message thread.
 #include "support/BlockDriver.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestAudio.h"
 
+#include "editor/PluginEditor.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -142,4 +144,37 @@ TEST (Concurrency, BackgroundThreadSavesAndRestoresWhileAudioRuns)
     h.processor.getStateInformation (saved);
     EXPECT_EQ (saved, states[0]);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20); // the posted refreshes run
+}
+
+// A host saving on a thread of its own while the user opens and closes the editor. A save
+// writes changed parameter values into the tree and so walks the tree's listener list on that
+// thread; opening and closing the editor must not change that list under it.
+TEST (Concurrency, BackgroundThreadSavesWhileTheEditorOpensAndCloses)
+{
+    ProcessorHarness h (48000.0, kBlock);
+    auto* tapTime = h.processor.parameterTree.getParameter ("tap1_time_ms");
+
+    std::atomic<bool> saving { true };
+    std::atomic<int> saves { 0 }, unreadableSaves { 0 };
+    std::thread background ([&]
+    {
+        juce::Random random (9);
+        while (saving)
+        {
+            tapTime->setValueNotifyingHost (random.nextFloat()); // something for the save to write
+            juce::MemoryBlock saved;
+            h.processor.getStateInformation (saved);
+            if (juce::AudioProcessor::getXmlFromBinary (saved.getData(), int (saved.getSize())) == nullptr)
+                ++unreadableSaves;
+            ++saves;
+        }
+    });
+
+    const int editors = keepBusy ([&] { MoravelAudioProcessorEditor editor (h.processor); });
+    saving = false;
+    background.join();
+
+    EXPECT_GT (editors, 3);
+    EXPECT_GT (saves.load(), 10);
+    EXPECT_EQ (unreadableSaves.load(), 0);
 }

@@ -185,3 +185,26 @@ TEST (Lifecycle, DeletedOnAnotherThreadWhileTheMessageThreadWritesTheTree)
     EXPECT_TRUE (listener.entered);
     EXPECT_TRUE (deletedAfterRelease);
 }
+
+// A host whose message thread waits for the thread that deletes the instance: the delete cannot
+// take the message thread, and must give up waiting for it rather than hang both threads.
+TEST (Lifecycle, DeletedOnAnotherThreadWhileTheMessageThreadWaitsForIt)
+{
+    auto processor = std::make_unique<MoravelAudioProcessor>();
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        processor.reset();
+        done = true;
+    });
+
+    // The message thread blocks, turning no messages, as a host waiting on that thread would.
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! done.load() && juce::Time::getMillisecondCounter() - start < MoravelAudioProcessor::kTeardownWaitMs + 10000)
+        juce::Thread::sleep (5);
+    EXPECT_TRUE (done.load()) << "the delete is still waiting for the message thread";
+
+    while (! done.load()) // lets a delete that waits for ever finish, so the test can end
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    host.join();
+}
