@@ -6,12 +6,13 @@ namespace velvra::cli
 {
 namespace
 {
-// About a third of a second of the editor's 33 ms tick: the panels' glow has faded in.
-constexpr int kSettleTicks = 10;
+// About a third of a second of the editor's 33 ms tick: the panels' glow has faded in. After
+// audio, two seconds: the meters' smoothing has reached the published levels.
+constexpr int kSettleTicks = 10, kSettleTicksAfterPlaying = 60;
 } // namespace
 
 juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png,
-                                  std::optional<std::pair<int, int>> size)
+                                  std::optional<std::pair<int, int>> size, bool afterPlaying)
 {
     if (size)
     {
@@ -22,7 +23,7 @@ juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::
     juce::Image picture;
     {
         MoravelAudioProcessorEditor editor (processor);
-        for (int i = 0; i < kSettleTicks; ++i)
+        for (int i = 0; i < (afterPlaying ? kSettleTicksAfterPlaying : kSettleTicks); ++i)
             editor.timerCallback();
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }

@@ -12,7 +12,8 @@ namespace velvra::cli
 {
 // Opens the editor at `size` (width, height in window pixels, inside the editor's limits) or,
 // without one, at the size stored in the processor's state; lets it run a few timer ticks as it
-// would on screen, and writes the picture.
+// would on screen (two seconds of them `afterPlaying` audio, so its meters reach the levels the
+// processor published), and writes the picture.
 juce::Result writeEditorSnapshot (MoravelAudioProcessor& processor, const juce::File& png,
-                                  std::optional<std::pair<int, int>> size);
+                                  std::optional<std::pair<int, int>> size, bool afterPlaying = false);
 } // namespace velvra::cli

@@ -4,6 +4,9 @@
 #include "presets/FactoryPresets.h"
 #include "editor/PluginEditor.h"
 
+#include <cstring>
+#include <string>
+
 namespace velvra::cli
 {
 namespace
@@ -278,7 +281,13 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
         return "--size needs --snapshot";
 
     if (options.snapshot)
-        return files.isEmpty() ? Problem() : "--snapshot takes no audio files, got '" + files[0] + "'";
+    {
+        if (files.size() > 1)
+            return "--snapshot takes at most one audio file (played before painting), got '" + files[1] + "'";
+        if (files.size() == 1)
+            options.input = juce::File::getCurrentWorkingDirectory().getChildFile (files[0]);
+        return {};
+    }
 
     if (options.listParameters || options.listPresets)
         return files.isEmpty() ? Problem()
@@ -288,6 +297,58 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
     return readFiles (files, options);
 }
 } // namespace
+
+namespace
+{
+// `text` with every byte sequence that is not well-formed UTF-8 (a file name in another
+// encoding, a stray byte, a truncated character) replaced by U+FFFD. The framework's string
+// class assumes well-formed text: given a lead byte without its continuation bytes, it sizes a
+// copy by decoded characters and then copies raw bytes past the end of it.
+std::string wellFormedUtf8 (const char* text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    const std::size_t length = std::strlen (text);
+    std::string result;
+    result.reserve (length);
+
+    for (std::size_t i = 0; i < length;)
+    {
+        const unsigned char lead = bytes[i];
+        const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+
+        bool ok = extra >= 0 && i + static_cast<std::size_t> (extra) < length;
+        for (int k = 1; ok && k <= extra; ++k)
+            ok = (bytes[i + static_cast<std::size_t> (k)] & 0xC0) == 0x80;
+        if (ok && extra >= 2)
+        {
+            // No overlong forms, no surrogates, nothing above U+10FFFF.
+            const unsigned char second = bytes[i + 1];
+            ok = ! (lead == 0xE0 && second < 0xA0) && ! (lead == 0xED && second > 0x9F)
+                 && ! (lead == 0xF0 && second < 0x90) && ! (lead == 0xF4 && second > 0x8F);
+        }
+
+        if (ok)
+        {
+            result.append (text + i, static_cast<std::size_t> (extra) + 1);
+            i += static_cast<std::size_t> (extra) + 1;
+        }
+        else
+        {
+            result += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return result;
+}
+} // namespace
+
+juce::StringArray commandLineArguments (int argc, const char* const* argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (wellFormedUtf8 (argv[i]).c_str()));
+    return args;
+}
 
 ParsedOptions parseRenderOptions (const juce::StringArray& args, const ParameterList& parameters)
 {
@@ -304,7 +365,7 @@ juce::String usageText (double processorTailSeconds)
     // turns into the man page.
     return "Usage: velvra-render [OPTION]... INPUT OUTPUT\n"
            "  or:  velvra-render [OPTION]... --list-params\n"
-           "  or:  velvra-render [OPTION]... --snapshot FILE.png [--size WxH]\n"
+           "  or:  velvra-render [OPTION]... --snapshot FILE.png [--size WxH] [INPUT]\n"
            "  or:  velvra-render --list-presets | --help | --version\n"
            "\n"
            "Renders INPUT (WAV or AIFF, mono or stereo, any sample rate) through the Velvra\n"
@@ -339,7 +400,9 @@ juce::String usageText (double processorTailSeconds)
            "                    rounded to each parameter's step, so --set takes them back\n"
            "  --list-presets    list the factory presets and exit\n"
            "  --snapshot F      paint the plug-in's editor, after any --state-in, preset and\n"
-           "                    --set, into the PNG file F and exit; needs no display\n"
+           "                    --set, into the PNG file F and exit; needs no display. Given\n"
+           "                    an INPUT, plays it through first (no output is written), so\n"
+           "                    the meters show the level it ends at\n"
            "  --size WxH        the editor's window size for --snapshot, "
            + juce::String (Editor::kMinWidth) + "x" + juce::String (Editor::kMinHeight) + " to "
            + juce::String (Editor::kMaxWidth) + "x" + juce::String (Editor::kMaxHeight) + "\n"

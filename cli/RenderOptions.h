@@ -44,7 +44,8 @@ struct RenderOptions
     std::vector<ParameterSetting> settings; // in command-line order; a later one wins
 
     // --snapshot: paint the editor into this PNG file instead of rendering, at this window size
-    // (width, height); without one, at the size the plug-in state holds.
+    // (width, height); without one, at the size the plug-in state holds. With an input file it
+    // is played through the processor first (no output), so the meters show its level.
     std::optional<juce::File> snapshot;
     std::optional<std::pair<int, int>> snapshotSize;
 };
@@ -56,6 +57,10 @@ struct ParsedOptions
 
     bool ok() const { return error.isEmpty(); }
 };
+
+// The arguments main receives, without the program name (argv[0]), each read as UTF-8: what
+// parseRenderOptions takes. The fuzz target turns its bytes into arguments through this too.
+juce::StringArray commandLineArguments (int argc, const char* const* argv);
 
 // args excludes the program name. Relative paths resolve against the working directory.
 ParsedOptions parseRenderOptions (const juce::StringArray& args, const ParameterList& parameters);

@@ -142,7 +142,23 @@ int run (const juce::StringArray& args)
 
     if (options.snapshot)
     {
-        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotSize);
+        const bool playInput = options.input != juce::File();
+        if (playInput)
+        {
+            // Played as a render without its tail, into a file that is thrown away.
+            const juce::TemporaryFile discarded (".wav");
+            auto playing = options;
+            playing.output = discarded.getFile();
+            playing.tailSeconds = 0.0;
+            const auto played = velvra::cli::renderFile (processor, playing, {});
+            if (played.status != velvra::cli::RenderStatus::done)
+            {
+                printError (played.error.isNotEmpty() ? played.error : juce::String ("stopped; no snapshot written"));
+                return exitRenderFailed;
+            }
+        }
+
+        const auto written = velvra::cli::writeEditorSnapshot (processor, *options.snapshot, options.snapshotSize, playInput);
         if (written.failed())
             printError (written.getErrorMessage());
         return written.wasOk() ? exitDone : exitRenderFailed;
@@ -187,9 +203,7 @@ int main (int argc, char* argv[])
     std::signal (SIGINT, requestStop);
     std::signal (SIGTERM, requestStop);
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const auto args = velvra::cli::commandLineArguments (argc, argv);
 
     // Constructing the processor needs JUCE's message manager, as inside a host.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;

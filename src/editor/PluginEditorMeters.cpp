@@ -14,11 +14,15 @@ constexpr float kCaptionFontHeight = 8.0f;
 const juce::Rectangle<int> kInputMeterArea { 0, 40, 10, 520 }, kOutputMeterArea { 890, 40, 10, 520 };
 } // namespace
 
+// The editor follows the published meter positions (its smoothing and peak fall move in those
+// units, so evenly in dB); the meter scale wants levels.
+using velvra::meter::levelOfPublished;
+
 void MoravelAudioProcessorEditor::paintMeters (juce::Graphics& g) const
 {
     constexpr float halfTurn = juce::MathConstants<float>::halfPi;
-    drawMeter (g, kInputMeterArea, inputLevel, inputPeak, "IN", -halfTurn);
-    drawMeter (g, kOutputMeterArea, outputLevel, outputPeak, "OUT", halfTurn);
+    drawMeter (g, kInputMeterArea, levelOfPublished (inputLevel), levelOfPublished (inputPeak), "IN", -halfTurn);
+    drawMeter (g, kOutputMeterArea, levelOfPublished (outputLevel), levelOfPublished (outputPeak), "OUT", halfTurn);
 }
 
 // Called by the tick: a meter strip is repainted only when its rows or its peak marker moved,
@@ -26,8 +30,10 @@ void MoravelAudioProcessorEditor::paintMeters (juce::Graphics& g) const
 void MoravelAudioProcessorEditor::repaintChangedMeters()
 {
     const std::pair<velvra::meter::View, juce::Rectangle<int>> meters[] {
-        { velvra::meter::viewOf (inputLevel, inputPeak, kInputMeterArea.getHeight()), kInputMeterArea },
-        { velvra::meter::viewOf (outputLevel, outputPeak, kOutputMeterArea.getHeight()), kOutputMeterArea },
+        { velvra::meter::viewOf (levelOfPublished (inputLevel), levelOfPublished (inputPeak), kInputMeterArea.getHeight()),
+          kInputMeterArea },
+        { velvra::meter::viewOf (levelOfPublished (outputLevel), levelOfPublished (outputPeak), kOutputMeterArea.getHeight()),
+          kOutputMeterArea },
     };
 
     for (size_t i = 0; i < shownMeters.size(); ++i)

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace velvra::gui
 {
 // The embedded page.
@@ -18,6 +20,22 @@ juce::File writeUserManual (const juce::File& folder);
 // The folder the editor writes the manual into.
 juce::File userManualFolder();
 
-// Writes the manual and opens it in the default browser. Does nothing if it cannot be written.
-void openUserManual();
+// Shows `message` to the user in a message box. Message thread.
+void showManualProblem (const juce::String& message);
+
+// How the manual is opened: where it is written, the program that is handed its path (Linux:
+// the desktop's opener, whose exit code says whether a browser took the page), and how a
+// failure is told to the user.
+struct ManualOpening
+{
+    juce::File folder = userManualFolder();
+    juce::String opener = "xdg-open";
+    std::function<void (const juce::String&)> tellUser = showManualProblem;
+};
+
+// Writes the manual and opens it in the default browser. When the page cannot be written, or
+// no browser takes it, `tellUser` is called on the message thread with a sentence that says
+// where the manual is (the opener runs on a thread of its own: a browser it starts may keep it
+// running for as long as the browser is open).
+void openUserManual (const ManualOpening& = {});
 } // namespace velvra::gui

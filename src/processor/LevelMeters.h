@@ -28,9 +28,18 @@ inline float blockLevelDb (const float* samples, int numSamples) noexcept
 }
 
 // Meter position for a block level: -50 dB and below read 0, -3 dB and above read 1.
+inline constexpr float kMeterFloorDb = -50.0f, kMeterCeilingDb = -3.0f;
+
 inline float meterTarget (float levelDb) noexcept
 {
-    return std::clamp ((std::max (levelDb, kSilentDb) + 50.0f) / 47.0f, 0.0f, 1.0f);
+    return std::clamp ((std::max (levelDb, kSilentDb) - kMeterFloorDb) / (kMeterCeilingDb - kMeterFloorDb), 0.0f, 1.0f);
+}
+
+// The level in dB a (smoothed) meter position stands for: the inverse of meterTarget, so
+// position 0 reads kMeterFloorDb and 1 reads kMeterCeilingDb.
+inline float meterPositionDb (float position) noexcept
+{
+    return kMeterFloorDb + std::clamp (position, 0.0f, 1.0f) * (kMeterCeilingDb - kMeterFloorDb);
 }
 
 // Each meter moves a fifth of the way to its target per block.

@@ -181,6 +181,26 @@ TEST_F (RenderCommandTest, KeepsRateAndLengthAndGivesStereo)
 }
 
 // The default tail runs until one quiet second has been written, at most 30 s.
+// --snapshot with an input plays it first: the input meter (the strip at the editor's left
+// edge) is lit to the input's level, −9 dBFS here, and the played audio is written nowhere.
+TEST_F (RenderCommandTest, SnapshotAfterPlayingAnInputShowsItsLevel)
+{
+    const auto input = writeInput ("in.wav", 2, 48000.0, 48000);
+    const auto quiet = folder.getChildFile ("quiet.png"), played = folder.getChildFile ("played.png");
+
+    ASSERT_EQ (runRender ({ "--snapshot", quiet.getFullPathName() }).exitCode, 0);
+    const auto run = runRender ({ "--snapshot", played.getFullPathName(), input.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.text;
+    EXPECT_EQ (folderContents(), "in.wav played.png quiet.png");
+
+    // −9 dB fills trunc(520 × 31 / 40) = 403 of the strip's 520 rows, up to y = 157.
+    const auto brightness = [] (const juce::File& png, int y) { return juce::ImageFileFormat::loadFrom (png).getPixelAt (5, y).getBrightness(); };
+    EXPECT_LT (brightness (quiet, 300), 0.3f);
+    EXPECT_GT (brightness (played, 300), 0.5f);
+    EXPECT_GT (brightness (played, 170), 0.5f);
+    EXPECT_LT (brightness (played, 140), 0.3f);
+}
+
 TEST_F (RenderCommandTest, DefaultTailEndsOnAQuietSecond)
 {
     const double sampleRate = 8000.0;

@@ -124,6 +124,7 @@ TEST_F (RenderOptionsTest, BadCommandLinesGiveOneClearLine)
         { { "--list-params", "a.wav" }, "--list-params takes no files, got 'a.wav'" },
         { { "--list-presets", "a.wav" }, "--list-presets takes no files, got 'a.wav'" },
         { { "--preset", "15", "a.wav", "b.wav" }, "unknown factory preset '15' (see --list-presets)" },
+        { { "--snapshot", "e.png", "a.wav", "b.wav" }, "--snapshot takes at most one audio file (played before painting), got 'b.wav'" },
         { { "--preset", "Not a Preset", "a.wav", "b.wav" }, "unknown factory preset 'Not a Preset' (see --list-presets)" },
     };
 
@@ -133,6 +134,26 @@ TEST_F (RenderOptionsTest, BadCommandLinesGiveOneClearLine)
         EXPECT_EQ (parsed.error, message);
         EXPECT_FALSE (parsed.error.containsAnyOf ("\r\n"));
     }
+}
+
+// Arguments as main receives them, with bytes that are not UTF-8 (a lead byte without its
+// continuation, a stray continuation byte, a truncated sequence at the end): each is read into
+// a well-formed string with U+FFFD for what was not UTF-8, and the command line fails with its
+// one line.
+TEST_F (RenderOptionsTest, ArgumentsThatAreNotUtf8AreReadSafely)
+{
+    const char* argv[] { "velvra-render", "--set", "reverb_d\xe0" "cya=3\x8ein.wav", "in\xff.wav", "out.wav\xf0\x9f" };
+    const auto args = velvra::cli::commandLineArguments (static_cast<int> (std::size (argv)), argv);
+
+    ASSERT_EQ (args.size(), 4);
+    EXPECT_EQ (args[0], "--set");
+    EXPECT_EQ (args[2], juce::String::fromUTF8 ("in\xef\xbf\xbd.wav"));
+    for (const auto& arg : args)
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (arg.toRawUTF8(), static_cast<int> (arg.getNumBytesAsUTF8())));
+
+    const auto parsed = parseRenderOptions (args, processor.getParameters());
+    EXPECT_TRUE (parsed.error.startsWith ("--set takes ID=VALUE") || parsed.error.startsWith ("unknown parameter")) << parsed.error;
+    EXPECT_FALSE (parsed.error.containsAnyOf ("\r\n"));
 }
 
 // The values of --set must arrive where the processing code reads them, snapped like a

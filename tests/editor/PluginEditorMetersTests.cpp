@@ -115,20 +115,48 @@ TEST (EditorMeter, CaptionsAreTurnedAlongTheStrip)
     }
 }
 
-// The editor's tick smooths the published levels into its meters, which its content draws.
-TEST (EditorMeter, EditorShowsThePublishedLevels)
+// A steady signal through the processor lights the rows its level has on the meter's dB scale:
+// the editor turns the published positions back into levels before drawing them.
+TEST (EditorMeter, SteadySignalsLightTheRowsOfTheirLevel)
 {
-    MoravelAudioProcessor processor;
-    MoravelAudioProcessorEditor editor (processor);
-    MoravelEditorProbe probe (editor);
+    constexpr int kBlock = 512;
+    struct Case
+    {
+        float dBFS;
+        int rows;           // trunc(520 × (dB + 40) / 40)
+        bool whiteAtTop;    // −6 dB is where the bar turns from white towards red
+    };
 
-    processor.inputMeter = 1.0f;
-    processor.outputMeter = 0.0f;
-    probe.tick (40);
+    for (const auto& c : { Case { -26.0f, 182, false }, Case { -6.0f, 442, true } })
+    {
+        MoravelAudioProcessor processor;
+        processor.prepareToPlay (48000.0, kBlock);
+        MoravelAudioProcessorEditor editor (processor);
+        MoravelEditorProbe probe (editor);
 
-    const auto content = probe.content().createComponentSnapshot ({ 0, 0, 900, 560 }, true, 1.0f);
-    const auto top = [&content] (int x) { return content.getPixelAt (x, 45); };
-    EXPECT_GT (top (5).getRed(), 200) << "input meter full: red at its top";
-    EXPECT_LT (top (895).getRed(), 60) << "output meter empty";
+        // A square wave: its RMS is its amplitude, so the block level is exactly c.dBFS.
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 80; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < kBlock; ++i)
+                    buffer.setSample (ch, i, (i / 24) % 2 == 0 ? levelAt (c.dBFS) : -levelAt (c.dBFS));
+            processor.processBlock (buffer, midi);
+        }
+        probe.tick (80);
+
+        // The input meter's column: the highest lit row, counted from the strip's bottom (560).
+        const auto content = probe.content().createComponentSnapshot ({ 0, 0, 900, 560 }, true, 1.0f);
+        int top = 560;
+        for (int y = 40; y < 560 && top == 560; ++y)
+            if (content.getPixelAt (5, y).getBrightness() > 0.5f)
+                top = y;
+
+        // The held peak marker sits on the bar's top row, two units tall.
+        EXPECT_NEAR (560 - top, c.rows + 1, 3) << c.dBFS << " dBFS";
+        const auto colour = content.getPixelAt (5, top + 3);
+        EXPECT_EQ (colour.getRed() > 180 && colour.getGreen() > 180, c.whiteAtTop) << c.dBFS << " dBFS: " << colour.toDisplayString (true);
+    }
 }
 } // namespace

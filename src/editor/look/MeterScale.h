@@ -4,10 +4,19 @@
 // −6 dB, towards red at 0 dB). Pure functions, any thread.
 #pragma once
 
+#include "processor/LevelMeters.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace velvra::meter
 {
+// The processor publishes each meter as a position (0..1 over −50..−3 dB), not as a level:
+// the linear level that position stands for, 0 for a position of 0 (silence).
+inline float levelOfPublished (float position)
+{
+    return position > 0.0f ? std::pow (10.0f, velvra::meters::meterPositionDb (position) / 20.0f) : 0.0f;
+}
+
 inline float fraction (float level)
 {
     const float dB = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -60.0f) : -60.0f;
