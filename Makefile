@@ -42,7 +42,7 @@ test-tsan:
 
 fuzz: bootstrap
 	cmake --preset fuzz > /dev/null
-	cmake --build --preset fuzz --target velvra_fuzz_state velvra_fuzz_user_preset velvra_fuzz_render_options
+	cmake --build --preset fuzz --target velvra_fuzzers
 	tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 build: configure

@@ -1,17 +1,18 @@
-// A measurement, not a check: what the editor costs the message thread while it is on screen,
-// at silence with motion off and while a vocal-like phrase plays with motion on and high
-// saturation, and what one starfield frame costs. The machine's load decides the numbers, so
-// nothing is asserted and the case is disabled; run it on a display with
-//   DISPLAY=:N velvra_tests --gtest_also_run_disabled_tests --gtest_filter='*EditorCpu*'
-// An audio thread feeds the processor in real time, as a host would; the message thread is
-// the test's thread, and only its own CPU time is counted.
+// What the editor costs the message thread while it is on screen, at silence with motion off,
+// while a vocal-like phrase plays with motion on and high saturation, and the same with the
+// reverb's halos; and what one starfield frame costs. The editor needs a display (X11): without
+// one the editor benchmarks report that and measure nothing, e.g.
+//   DISPLAY=:N velvra_bench --benchmark_filter=Editor
+// An audio thread feeds the processor in real time, as a host would; the message thread is the
+// benchmark's thread, and only its own CPU time is counted ("core_percent": percent of one core).
 #include "editor/visuals/StarfieldComponent.h"
 #include "support/ProcessorHarness.h"
 #include "support/VocalLikeSignal.h"
 
-#include <gtest/gtest.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -22,7 +23,7 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlock = 512;
-constexpr int kSeconds = 20;
+constexpr int kSeconds = 5; // of the editor on screen per measurement
 
 double threadCpuSeconds()
 {
@@ -82,84 +83,82 @@ double messageThreadPercent (int seconds)
     return 100.0 * (threadCpuSeconds() - before) / seconds;
 }
 
-// Milliseconds of one starfield tick that renders a frame, at the given published values.
-double starfieldFrameMs (float energy, float depth, float saturation, float motionOn, float reverb)
-{
-    std::atomic<float> e { energy }, d { depth }, space { 0.6f }, sat { saturation }, on { motionOn }, rate { 0.5f },
-        rv { reverb }, active { 1.0f };
-    StarfieldComponent field;
-    field.setInputs ({ &e, &d, &space, &sat, &on, &rate, &rv, &active });
-    field.setPanelRects ({ juce::Rectangle<float> (8, 50, 286, 470), { 306, 50, 286, 470 }, { 604, 50, 286, 470 } });
-    field.setBounds (0, 0, 900, 560);
 
-    constexpr int frames = 300;
-    const double before = threadCpuSeconds();
-    for (int i = 0; i < frames; ++i)
+// The editor on screen while the processor plays: 0 silence with motion off, 1 the phrase with
+// motion on and saturation 0.9, 2 the same with the reverb at 80 (halos around the stars).
+void EditorMessageThread (benchmark::State& state)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
-        // A moving level keeps every tick rendering, as during a phrase.
-        e = energy * (0.8f + 0.2f * std::sin (0.7f * static_cast<float> (i)));
-        field.timerCallback();
+        state.SkipWithError ("needs a display (set DISPLAY)");
+        return;
     }
-    return 1000.0 * (threadCpuSeconds() - before) / frames;
-}
-} // namespace
 
-TEST (DISABLED_EditorCpu, MessageThreadCostAtSilenceAndFullActivity)
-{
+    const int scene = static_cast<int> (state.range (0));
     ProcessorHarness h (kSampleRate, kBlock);
-    h.set ("motion_bypass", 0.0f); // motion off
+    h.set ("motion_bypass", scene == 0 ? 0.0f : 1.0f);
+    if (scene > 0)
+    {
+        h.set ("delay_saturation", 0.9f);
+        h.set ("rotator_depth", 0.8f);
+    }
+    if (scene == 2)
+    {
+        h.set ("reverb_bypass", 1.0f);
+        h.set ("macro_space", 80.0f);
+    }
 
-    juce::AudioBuffer<float> silence (2, static_cast<int> (kSampleRate));
-    silence.clear();
-    const auto vocal = vocalLikePhrase (kSampleRate, static_cast<int> (kSampleRate));
-
-    // The loop itself polls the message queue every millisecond while idle (a host's loop
-    // blocks instead): its cost without an editor is the floor of the numbers below.
-    const double loopAlone = messageThreadPercent (kSeconds / 2);
+    juce::AudioBuffer<float> input (2, static_cast<int> (kSampleRate));
+    if (scene == 0)
+        input.clear();
+    else
+        input = vocalLikePhrase (kSampleRate, static_cast<int> (kSampleRate));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (h.processor.createEditorIfNeeded());
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    ASSERT_EQ (editor->getWidth(), 900);
-    ASSERT_EQ (editor->getHeight(), 560);
 
-    double quiet = 0.0, busy = 0.0;
+    double percent = 0.0;
+    for (auto _ : state)
     {
-        RealTimeFeeder feeder (h.processor, silence);
-        quiet = messageThreadPercent (kSeconds);
-        juce::Image shot = editor->createComponentSnapshot (editor->getLocalBounds());
-        juce::PNGImageFormat().writeImageToStream (shot, *juce::File ("/tmp/editorcpu-harness-silence.png").createOutputStream());
+        RealTimeFeeder feeder (h.processor, input);
+        percent = messageThreadPercent (kSeconds);
     }
-
-    h.set ("motion_bypass", 1.0f);
-    h.set ("delay_saturation", 0.9f);
-    h.set ("rotator_depth", 0.8f);
-    {
-        RealTimeFeeder feeder (h.processor, vocal);
-        busy = messageThreadPercent (kSeconds);
-        juce::Image shot = editor->createComponentSnapshot (editor->getLocalBounds());
-        juce::PNGImageFormat().writeImageToStream (shot, *juce::File ("/tmp/editorcpu-harness-busy.png").createOutputStream());
-    }
-
-    // The same with the reverb at 80: halos around the stars seen through the panels.
-    h.set ("reverb_bypass", 1.0f);
-    h.set ("macro_space", 80.0f);
-    double busyWithHalos = 0.0;
-    {
-        RealTimeFeeder feeder (h.processor, vocal);
-        busyWithHalos = messageThreadPercent (kSeconds);
-        juce::Image shot = editor->createComponentSnapshot (editor->getLocalBounds());
-        juce::PNGImageFormat().writeImageToStream (shot, *juce::File ("/tmp/editorcpu-harness-halos.png").createOutputStream());
-    }
-    editor.reset();
-
-    const double frameQuiet = starfieldFrameMs (0.0f, 0.0f, 0.3f, 0.0f, 0.0f);
-    const double frameBusy = starfieldFrameMs (0.8f, 0.8f, 0.9f, 1.0f, 0.5f);
-
-    std::printf ("message loop without an editor: %.2f %% of one core\n", loopAlone);
-    std::printf ("message thread at silence, motion off: %.2f %% of one core\n", quiet);
-    std::printf ("message thread with the phrase, motion on, saturation 0.9: %.2f %% of one core\n", busy);
-    std::printf ("the same with the reverb at 80: %.2f %% of one core\n", busyWithHalos);
-    std::printf ("one starfield frame: %.3f ms at silence, %.3f ms at full activity\n", frameQuiet, frameBusy);
+    state.counters["core_percent"] = percent;
 }
+BENCHMARK (EditorMessageThread)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kSecond);
+
+// The message loop alone polls the queue every millisecond while idle (a host's loop blocks
+// instead): its cost without an editor is the floor of the numbers above.
+void MessageLoopWithoutEditor (benchmark::State& state)
+{
+    double percent = 0.0;
+    for (auto _ : state)
+        percent = messageThreadPercent (kSeconds);
+    state.counters["core_percent"] = percent;
+}
+BENCHMARK (MessageLoopWithoutEditor)->Iterations (1)->Unit (benchmark::kSecond);
+
+// One starfield tick that renders a frame: 0 at silence, 1 at full activity.
+void StarfieldFrame (benchmark::State& state)
+{
+    const bool busy = state.range (0) == 1;
+    const float energy = busy ? 0.8f : 0.0f;
+    std::atomic<float> e { energy }, d { busy ? 0.8f : 0.0f }, space { 0.6f }, sat { busy ? 0.9f : 0.3f },
+        on { busy ? 1.0f : 0.0f }, rate { 0.5f }, rv { busy ? 0.5f : 0.0f }, active { 1.0f };
+    StarfieldComponent field;
+    field.setInputs ({ &e, &d, &space, &sat, &on, &rate, &rv, &active });
+    field.setPanelRects ({ juce::Rectangle<float> (8, 50, 286, 470), { 306, 50, 286, 470 }, { 604, 50, 286, 470 } });
+    field.setBounds (0, 0, 900, 560);
+
+    int i = 0;
+    for (auto _ : state)
+    {
+        // A moving level keeps every tick rendering, as during a phrase.
+        e = energy * (0.8f + 0.2f * std::sin (0.7f * static_cast<float> (i++)));
+        field.timerCallback();
+    }
+}
+BENCHMARK (StarfieldFrame)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -9,10 +9,13 @@
 #include "processor/PluginProcessor.h"
 #include "presets/UserPresetFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace velvra::fuzz
 {
@@ -76,12 +79,25 @@ inline juce::String loadUserPreset (MoravelAudioProcessor& processor, const std:
     return {};
 }
 
-// The bytes as a velvra-render command line, one argument per line. A command line that parses
-// holds only values inside the renderer's limits and the parameters' ranges.
+// The bytes as a velvra-render command line, one argument per line, turned into arguments as
+// main turns its argv: each line a zero-terminated byte string (cut at a zero byte, as the
+// operating system would), then commandLineArguments. A command line that parses holds only
+// values inside the renderer's limits and the parameters' ranges.
 inline juce::String parseRenderCommandLine (const cli::ParameterList& parameters, const std::uint8_t* data, std::size_t size)
 {
-    juce::StringArray args;
-    args.addLines (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), int (std::min<std::size_t> (size, 1 << 16))));
+    const std::string bytes (reinterpret_cast<const char*> (data), std::min<std::size_t> (size, 1 << 16));
+    std::vector<std::string> lines { "velvra-render" };
+    for (std::size_t start = 0; start <= bytes.size();)
+    {
+        const auto end = std::min (bytes.find ('\n', start), bytes.size());
+        lines.push_back (bytes.substr (start, end - start).c_str()); // up to a zero byte
+        start = end + 1;
+    }
+    std::vector<const char*> argv;
+    for (const auto& line : lines)
+        argv.push_back (line.c_str());
+
+    const auto args = cli::commandLineArguments (static_cast<int> (argv.size()), argv.data());
     const auto parsed = cli::parseRenderOptions (args, parameters);
     if (! parsed.ok())
         return parsed.error.isEmpty() || parsed.error.containsChar ('\n') ? "an error that is not one line" : juce::String();

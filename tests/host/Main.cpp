@@ -5,6 +5,7 @@
 // wrong usage. Everything runs on the main thread, which is the message thread.
 #include "HostChecks.h"
 #include "HostProcessing.h"
+#include "PluginFolderIsolation.h"
 #include "PluginLoading.h"
 #include "RendererMatch.h"
 #include "WindowManagerAtoms.h"
@@ -42,6 +43,9 @@ int main (int argc, char* argv[])
                   << std::endl;
         return 2;
     }
+
+    // First, while the process has one thread: the bundle alone, whatever is installed.
+    std::cout << "velvra_hostcheck: " << hostcheck::isolatePluginFolders (argv[1]) << std::endl;
 
     velvra::test::ignoreXErrorsAsHostsDo();
     const hostcheck::WindowManagerAtoms windowManagerAtoms;

@@ -191,8 +191,15 @@ TEST (BlockFrame, PublishedVisualValues)
     h.process (b);
     EXPECT_EQ (p.visualReverbAmount.load(), 0.0f);
 
+    // An empty block still runs the frame: the values follow the parameters, and the meters take
+    // one smoothing step towards silence (an empty block measures as silent).
+    h.set ("reverb_bypass", 1.0f);
+    const float inputMeterBefore = p.inputMeter.load();
+    ASSERT_GT (inputMeterBefore, 0.1f);
     juce::AudioBuffer<float> empty (2, 0);
-    h.process (empty); // an empty block runs the frame without touching audio
+    h.process (empty);
+    EXPECT_NEAR (p.visualReverbAmount.load(), 0.4f, 1e-6f);
+    EXPECT_NEAR (p.inputMeter.load(), 0.8f * inputMeterBefore, 1e-6f);
 }
 
 TEST (BlockFrame, NonFiniteInputIsSilenceAndTheOutputRecovers)

@@ -14,8 +14,11 @@
 
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && ! defined(__SANITIZE_ADDRESS__) \
-    && ! defined(__SANITIZE_THREAD__)
+// Only GCC: clang also defines __GNUC__, but it refuses a multiversioned definition whose
+// declaration in the class was not marked, and it announces sanitizers through __has_feature
+// rather than __SANITIZE_ADDRESS__.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
+    && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
     #define VELVRA_WIDE_VECTORS __attribute__ ((target_clones ("avx2", "default")))
 #else
     #define VELVRA_WIDE_VECTORS
@@ -26,12 +29,24 @@ namespace velvra::wide
 #if defined(__GNUC__)
 // Four doubles in one value (one AVX register, or two SSE2 registers in the baseline copy).
 using FourDoubles = double __attribute__ ((vector_size (4 * sizeof (double))));
-using UnalignedFourDoubles = double __attribute__ ((vector_size (4 * sizeof (double)), aligned (sizeof (double)), may_alias));
 
 // Macros rather than functions: a function taking or returning a vector by value would change
-// its calling convention between the baseline and the AVX2 copy.
-    #define VELVRA_LOAD_FOUR(p) (*reinterpret_cast<const velvra::wide::UnalignedFourDoubles*> (p))
-    #define VELVRA_STORE_FOUR(p, v) (*reinterpret_cast<velvra::wide::UnalignedFourDoubles*> (p) = (v))
+// its calling convention between the baseline and the AVX2 copy. The copies go through memcpy
+// because a dereference of a vector type is an aligned access under clang whatever alignment
+// attribute the type carries (movapd, which faults on a sample address); a 32-byte memcpy
+// compiles to unaligned moves (movupd / vmovupd) under every compiler.
+    #define VELVRA_LOAD_FOUR(p)                                  \
+        (__extension__ ({                                        \
+            velvra::wide::FourDoubles loaded_;                   \
+            __builtin_memcpy (&loaded_, (p), sizeof (loaded_));  \
+            loaded_;                                             \
+        }))
+    #define VELVRA_STORE_FOUR(p, v)                              \
+        do                                                       \
+        {                                                        \
+            const velvra::wide::FourDoubles stored_ = (v);       \
+            __builtin_memcpy ((p), &stored_, sizeof (stored_));  \
+        } while (false)
     #define VELVRA_SPLAT_FOUR(x) (velvra::wide::FourDoubles { (x), (x), (x), (x) })
 #else
 struct FourDoubles
