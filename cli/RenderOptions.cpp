@@ -3,9 +3,9 @@
 #include "NumberText.h"
 #include "presets/FactoryPresets.h"
 #include "editor/PluginEditor.h"
+#include "processor/Utf8Text.h"
 
 #include <cstring>
-#include <string>
 
 namespace velvra::cli
 {
@@ -298,55 +298,11 @@ Problem parseInto (RenderOptions& options, const juce::StringArray& args, const 
 }
 } // namespace
 
-namespace
-{
-// `text` with every byte sequence that is not well-formed UTF-8 (a file name in another
-// encoding, a stray byte, a truncated character) replaced by U+FFFD. The framework's string
-// class assumes well-formed text: given a lead byte without its continuation bytes, it sizes a
-// copy by decoded characters and then copies raw bytes past the end of it.
-std::string wellFormedUtf8 (const char* text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
-    const std::size_t length = std::strlen (text);
-    std::string result;
-    result.reserve (length);
-
-    for (std::size_t i = 0; i < length;)
-    {
-        const unsigned char lead = bytes[i];
-        const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-
-        bool ok = extra >= 0 && i + static_cast<std::size_t> (extra) < length;
-        for (int k = 1; ok && k <= extra; ++k)
-            ok = (bytes[i + static_cast<std::size_t> (k)] & 0xC0) == 0x80;
-        if (ok && extra >= 2)
-        {
-            // No overlong forms, no surrogates, nothing above U+10FFFF.
-            const unsigned char second = bytes[i + 1];
-            ok = ! (lead == 0xE0 && second < 0xA0) && ! (lead == 0xED && second > 0x9F)
-                 && ! (lead == 0xF0 && second < 0x90) && ! (lead == 0xF4 && second > 0x8F);
-        }
-
-        if (ok)
-        {
-            result.append (text + i, static_cast<std::size_t> (extra) + 1);
-            i += static_cast<std::size_t> (extra) + 1;
-        }
-        else
-        {
-            result += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return result;
-}
-} // namespace
-
 juce::StringArray commandLineArguments (int argc, const char* const* argv)
 {
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (wellFormedUtf8 (argv[i]).c_str()));
+        args.add (stringFromUntrustedUtf8 (argv[i], std::strlen (argv[i])));
     return args;
 }
 

@@ -1,4 +1,5 @@
 #include "presets/UserPresetFiles.h"
+#include "processor/Utf8Text.h"
 #include "processor/XmlNesting.h"
 
 #include <algorithm>
@@ -136,7 +137,14 @@ std::optional<juce::ValueTree> parseUserPresetData (const void* data, size_t siz
     if (size > static_cast<size_t> (std::numeric_limits<int>::max()))
         return std::nullopt;
 
-    return parseUserPreset (juce::String::createStringFromData (data, static_cast<int> (size)), treeType);
+    // UTF-16 with its byte-order mark as the framework reads it; anything else as UTF-8 (after
+    // its byte-order mark, if any), with what is not UTF-8 replaced.
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return parseUserPreset (juce::String::createStringFromData (data, static_cast<int> (size)), treeType);
+
+    const std::size_t bom = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes) ? 3 : 0;
+    return parseUserPreset (stringFromUntrustedUtf8 (bytes + bom, size - bom), treeType);
 }
 
 std::optional<juce::ValueTree> readUserPreset (const juce::File& file, const juce::Identifier& treeType)

@@ -4,12 +4,36 @@
 
 namespace velvra
 {
+namespace
+{
+// An element of a damaged file may give an attribute twice, and the tree read from it then
+// holds the property twice: every read sees the first, while a save writes the last, so the
+// state saved after the restore would not be the one restored. Only the first is kept.
+void keepFirstOfEachProperty (juce::ValueTree& tree)
+{
+    juce::NamedValueSet first;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (const auto name = tree.getPropertyName (i); ! first.contains (name))
+            first.set (name, tree.getProperty (name));
+
+    if (first.size() != tree.getNumProperties())
+    {
+        tree.removeAllProperties (nullptr);
+        for (const auto& property : first)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+}
+} // namespace
+
 void replaceParameterState (juce::AudioProcessorValueTreeState& parameters, const juce::ValueTree& incoming)
 {
     static const juce::Identifier kId { "id" }, kValue { "value" }, kParam { "PARAM" };
 
     juce::ValueTree tree (parameters.state.getType());
     tree.copyPropertiesAndChildrenFrom (incoming, nullptr);
+    keepFirstOfEachProperty (tree);
+    for (auto child : tree)
+        keepFirstOfEachProperty (child);
 
     for (auto child : tree)
         if (const auto value = child.getProperty (kValue); ! value.isVoid() && ! std::isfinite (static_cast<double> (value)))

@@ -5,6 +5,7 @@
 // as NaN and silence the output for good, so that parameter keeps the value it has; so does a
 // parameter the outside tree leaves out (older or hand-edited files). Afterwards every
 // parameter's normalised value is the normalised form of its restored value, as a host reads it.
+// An attribute a damaged file gives twice counts once, by its first value.
 // Thread: wherever the caller may replace the state (message thread, or the host's restore).
 #pragma once
 

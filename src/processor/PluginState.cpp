@@ -5,6 +5,7 @@
 #include "editor/PluginEditor.h"
 #include "processor/ParameterStateRestore.h"
 #include "processor/PluginProcessor.h"
+#include "processor/Utf8Text.h"
 #include "processor/XmlNesting.h"
 
 namespace
@@ -43,8 +44,8 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, int sizeI
     if (stringLength <= 0)
         return nullptr;
 
-    return velvra::parseXmlWithinNesting (
-        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, stringLength)));
+    return velvra::parseXmlWithinNesting (velvra::stringFromUntrustedUtf8 (
+        static_cast<const char*> (data) + 8, static_cast<std::size_t> (juce::jmin (sizeInBytes - 8, stringLength))));
 }
 } // namespace
 
