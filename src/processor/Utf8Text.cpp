@@ -18,6 +18,9 @@ std::size_t sequenceLength (const unsigned char* bytes, std::size_t available) n
         if ((bytes[k] & 0xC0) != 0x80)
             return 0;
 
+    if (extra < 2)
+        return extra + 1;
+
     // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
     const unsigned char second = bytes[1];
     if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)

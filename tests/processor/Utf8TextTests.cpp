@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -26,7 +27,9 @@ TEST (Utf8Text, MalformedBytesBecomeReplacementCharacters)
 
     for (const auto& [bytes, expected] : cases)
     {
-        const auto text = velvra::stringFromUntrustedUtf8 (bytes.data(), bytes.size());
+        // Exactly the bytes, with nothing after them: a read past the end shows under ASan.
+        const std::vector<char> exact (bytes.begin(), bytes.end());
+        const auto text = velvra::stringFromUntrustedUtf8 (exact.data(), exact.size());
         EXPECT_EQ (std::string (text.toRawUTF8()), expected) << bytes;
         EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())));
     }
