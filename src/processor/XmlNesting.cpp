@@ -5,8 +5,17 @@
 
 namespace velvra
 {
-bool nestsDeeperThan (const char* text, int limit)
+namespace
 {
+struct MarkupProblems
+{
+    bool deeperThanLimit = false;
+    bool instructionInsideElement = false;
+};
+
+MarkupProblems scanMarkup (const char* text, int limit)
+{
+    MarkupProblems problems;
     const auto skipPast = [&text] (const char* end)
     {
         const char* found = std::strstr (text, end);
@@ -24,7 +33,10 @@ bool nestsDeeperThan (const char* text, int limit)
         else if (std::strncmp (text, "<![CDATA[", 9) == 0)
             skipPast ("]]>");
         else if (text[1] == '?')
+        {
+            problems.instructionInsideElement = problems.instructionInsideElement || depth > 0;
             skipPast ("?>");
+        }
         else if (text[1] == '!')
             skipPast (">");
         else if (text[1] == '/')
@@ -41,18 +53,22 @@ bool nestsDeeperThan (const char* text, int limit)
 
             const bool selfClosing = *c == '>' && c[-1] == '/';
             if (! selfClosing && ++depth > limit)
-                return true;
+            {
+                problems.deeperThanLimit = true;
+                return problems;
+            }
 
             text = *c == 0 ? c : c + 1;
         }
     }
 
-    return false;
+    return problems;
 }
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlWithinNesting (const juce::String& text)
 {
-    if (nestsDeeperThan (text.toRawUTF8(), kMaxXmlNesting))
+    if (const auto problems = scanMarkup (text.toRawUTF8(), kMaxXmlNesting); problems.deeperThanLimit || problems.instructionInsideElement)
         return nullptr;
 
     return juce::XmlDocument::parse (text);

@@ -161,6 +161,8 @@ TEST (UserPresetReading, WhichDocumentsLoadAndWhichChildIsTaken)
         { "NotXml", "preset = 1", -1 },
         { "Empty", "", -1 },
         { "Truncated", R"(<MoravelPreset><Parameters><PARAM id="a" val)", -1 },
+        // The framework's parser never returns from an instruction inside an element followed by text.
+        { "InstructionInsideAnElement", R"(<MoravelPreset><Parameters><?pi x?>text<PARAM id="a"/></Parameters></MoravelPreset>)", -1 },
         { "MarkupInsideValuesAndComments",
           R"(<MoravelPreset><!-- <x><x> --><Parameters note="</a><b>"><PARAM id="a" v='>'/><![CDATA[<c><c>]]></Parameters></MoravelPreset>)", 1 },
     };
