@@ -7,15 +7,8 @@ namespace velvra
 {
 namespace
 {
-struct MarkupProblems
+bool nestsDeeperThan (const char* text, int limit)
 {
-    bool deeperThanLimit = false;
-    bool instructionInsideElement = false;
-};
-
-MarkupProblems scanMarkup (const char* text, int limit)
-{
-    MarkupProblems problems;
     const auto skipPast = [&text] (const char* end)
     {
         const char* found = std::strstr (text, end);
@@ -33,10 +26,7 @@ MarkupProblems scanMarkup (const char* text, int limit)
         else if (std::strncmp (text, "<![CDATA[", 9) == 0)
             skipPast ("]]>");
         else if (text[1] == '?')
-        {
-            problems.instructionInsideElement = problems.instructionInsideElement || depth > 0;
             skipPast ("?>");
-        }
         else if (text[1] == '!')
             skipPast (">");
         else if (text[1] == '/')
@@ -53,22 +43,29 @@ MarkupProblems scanMarkup (const char* text, int limit)
 
             const bool selfClosing = *c == '>' && c[-1] == '/';
             if (! selfClosing && ++depth > limit)
-            {
-                problems.deeperThanLimit = true;
-                return problems;
-            }
+                return true;
 
             text = *c == 0 ? c : c + 1;
         }
     }
 
-    return problems;
+    return false;
+}
+
+// Whether a processing instruction ("<?") stands anywhere after the root element's start tag
+// begins: the first '<' that opens neither an instruction nor a declaration or comment.
+bool hasInstructionAfterRoot (const char* text)
+{
+    const char* root = std::strchr (text, '<');
+    while (root != nullptr && (root[1] == '?' || root[1] == '!'))
+        root = std::strchr (root + 1, '<');
+    return root != nullptr && std::strstr (root, "<?") != nullptr;
 }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlWithinNesting (const juce::String& text)
 {
-    if (const auto problems = scanMarkup (text.toRawUTF8(), kMaxXmlNesting); problems.deeperThanLimit || problems.instructionInsideElement)
+    if (nestsDeeperThan (text.toRawUTF8(), kMaxXmlNesting) || hasInstructionAfterRoot (text.toRawUTF8()))
         return nullptr;
 
     return juce::XmlDocument::parse (text);
