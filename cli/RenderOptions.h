@@ -59,7 +59,8 @@ struct ParsedOptions
 };
 
 // The arguments main receives, without the program name (argv[0]), each read as UTF-8 with
-// U+FFFD for bytes that are not: what parseRenderOptions takes. The fuzz target turns its bytes into arguments through this too.
+// U+FFFD for bytes that are not: what parseRenderOptions takes. The fuzz target turns its
+// bytes into arguments through this too.
 juce::StringArray commandLineArguments (int argc, const char* const* argv);
 
 // args excludes the program name. Relative paths resolve against the working directory.

@@ -35,7 +35,7 @@ struct ManualOpening
 
 // Writes the manual and opens it in the default browser. When the page cannot be written, or
 // no browser takes it, `tellUser` is called on the message thread with a sentence that says
-// where the manual is (the opener runs on a thread of its own: a browser it starts may keep it
-// running for as long as the browser is open).
+// where the manual is. The opener is not waited for: the message thread polls it, since a
+// browser it starts may keep it running for as long as the browser is open.
 void openUserManual (const ManualOpening& = {});
 } // namespace velvra::gui

@@ -140,7 +140,9 @@ std::optional<juce::ValueTree> parseUserPresetData (const void* data, size_t siz
     // UTF-16 with its byte-order mark as the framework reads it; anything else as UTF-8 (after
     // its byte-order mark, if any), with what is not UTF-8 replaced.
     const auto* bytes = static_cast<const juce::uint8*> (data);
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                                     || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+    if (utf16)
         return parseUserPreset (juce::String::createStringFromData (data, static_cast<int> (size)), treeType);
 
     const std::size_t bom = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes) ? 3 : 0;

@@ -72,9 +72,7 @@ MoravelAudioProcessor::~MoravelAudioProcessor()
         TeardownDeadline deadline;
         deadline.startThread();
         teardownLock.emplace (&deadline);
-        deadline.signalThreadShouldExit();
-        deadline.notify();
-        deadline.stopThread (-1);
+        deadline.stopThread (-1); // wakes it if the lock came first
 
         if (! teardownLock->lockWasGained())
             teardownLock.reset();

@@ -4,6 +4,7 @@
 // editor's tick drives them from the processor's published meter values.
 #include "editor/look/MeterScale.h"
 #include "support/EditorProbe.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -129,20 +130,18 @@ TEST (EditorMeter, SteadySignalsLightTheRowsOfTheirLevel)
 
     for (const auto& c : { Case { -26.0f, 182, false }, Case { -6.0f, 442, true } })
     {
-        MoravelAudioProcessor processor;
-        processor.prepareToPlay (48000.0, kBlock);
-        MoravelAudioProcessorEditor editor (processor);
+        velvra::test::ProcessorHarness h (48000.0, kBlock);
+        MoravelAudioProcessorEditor editor (h.processor);
         MoravelEditorProbe probe (editor);
 
         // A square wave: its RMS is its amplitude, so the block level is exactly c.dBFS.
         juce::AudioBuffer<float> buffer (2, kBlock);
-        juce::MidiBuffer midi;
         for (int b = 0; b < 80; ++b)
         {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < kBlock; ++i)
                     buffer.setSample (ch, i, (i / 24) % 2 == 0 ? levelAt (c.dBFS) : -levelAt (c.dBFS));
-            processor.processBlock (buffer, midi);
+            h.process (buffer);
         }
         probe.tick (80);
 
